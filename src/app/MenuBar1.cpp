@@ -1,0 +1,114 @@
+#include "app/MenuBar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
+{
+    setObjectName(QStringLiteral("MenuBar1"));
+    Untitled0();
+    Untitled1();
+}
+
+QAction *MenuBar1::item(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+QAction *MenuBar1::addItem(QMenu *menu, const QString &name, const QString &caption,
+                           const QString &shortcut)
+{
+    QAction *action = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    action->setObjectName(name);
+    action->setParent(this);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    return action;
+}
+
+void MenuBar1::Untitled0()
+{
+    QMenu *file = addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    file->menuAction()->setObjectName(QStringLiteral("FileMenu"));
+    addItem(file, QStringLiteral("OpenPort"), QStringLiteral("Open Port"), QString());
+    QAction *quit = addItem(file, QStringLiteral("FileQuit"), QStringLiteral("&Quit"),
+                            QStringLiteral("Ctrl+Q"));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, qApp, [] {
+        // Closing the windows runs the main window's close handling, which ends the program.
+        QApplication::closeAllWindows();
+        QApplication::exit(0);
+    });
+}
+
+void MenuBar1::Untitled1()
+{
+    QMenu *edit = addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    edit->menuAction()->setObjectName(QStringLiteral("EditMenu"));
+    const struct {
+        const char *name;
+        const char *caption;
+        const char *shortcut;
+    } items[] = {
+        {"EditUndo", "&Undo", "Ctrl+Z"},       {"UntitledMenu1", "-", ""},
+        {"EditCut", "Cu&t", "Ctrl+X"},         {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"},     {"EditClear", "&Delete", ""},
+        {"UntitledMenu0", "-", ""},            {"EditSelectAll", "Select &All", "Ctrl+A"},
+    };
+    for (const auto &it : items) {
+        const QString name = QLatin1String(it.name);
+        QAction *action = addItem(edit, name, QLatin1String(it.caption), QLatin1String(it.shortcut));
+        if (action->isSeparator())
+            continue;
+        // The focused text control handles these keys itself; the menu shortcut only stands
+        // for them when the menu is used with the mouse.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [name] { editFocused(name); });
+    }
+}
+
+void MenuBar1::editFocused(const QString &itemName)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        focus = combo->lineEdit();
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        if (itemName == QLatin1String("EditUndo"))
+            line->undo();
+        else if (itemName == QLatin1String("EditCut"))
+            line->cut();
+        else if (itemName == QLatin1String("EditCopy"))
+            line->copy();
+        else if (itemName == QLatin1String("EditPaste"))
+            line->paste();
+        else if (itemName == QLatin1String("EditClear"))
+            line->del();
+        else if (itemName == QLatin1String("EditSelectAll"))
+            line->selectAll();
+        return;
+    }
+    auto apply = [&](auto *text) {
+        if (itemName == QLatin1String("EditUndo"))
+            text->undo();
+        else if (itemName == QLatin1String("EditCut"))
+            text->cut();
+        else if (itemName == QLatin1String("EditCopy"))
+            text->copy();
+        else if (itemName == QLatin1String("EditPaste"))
+            text->paste();
+        else if (itemName == QLatin1String("EditClear"))
+            text->textCursor().removeSelectedText();
+        else if (itemName == QLatin1String("EditSelectAll"))
+            text->selectAll();
+    };
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+        apply(plain);
+    else if (auto *rich = qobject_cast<QTextEdit *>(focus))
+        apply(rich);
+}

@@ -1,0 +1,281 @@
+#include "app/Window1.h"
+
+#include "app/BuildInfo.h"
+#include "app/Links.h"
+#include "link/DebugWindow.h"
+#include "link/SerialLink.h"
+#include "ui/Canvas.h"
+#include "ui/ControlFactory.h"
+#include "ui/LineWidget.h"
+#include "ui/LinkLabel.h"
+#include "ui/PageDesigns.h"
+#include "ui/TabPanel.h"
+#include "ui/TimerDesign.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+const char *const CreditText = " - from Harrowline, the makers of VELMORA and BRISKAL - ";
+const char *const PageCaptions[] = {"MMBasic", "Utility", "Direct I/O",
+                                    "Applets", "VELMORA", "BRISKAL"};
+} // namespace
+
+Window1::Window1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform)
+{
+    setObjectName(QStringLiteral("Window1"));
+    Layout();
+    CreateControls();
+    bindShellHandlers();
+    relayout();
+    Event_Open();
+}
+
+Window1::~Window1()
+{
+    if (m_debugWindow)
+        delete m_debugWindow.data();
+}
+
+void Window1::Layout()
+{
+    setWindowTitle(QStringLiteral("Keldra 3.0f"));
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("Window1Content"));
+    setCentralWidget(m_content);
+    m_content->resize(DesignWidth, DesignHeight);
+    m_content->installEventFilter(this);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(DesignWidth, DesignHeight);
+}
+
+void Window1::CreateControls()
+{
+    const std::vector<std::vector<ControlDesign>> tables = {
+        windowLevelDesign(), mmbasicPageDesign(), utilityPageDesign(), directIoPageDesign(),
+        appletsPageDesign(), velmoraPageDesign(), briskalPageDesign()};
+    for (const auto &table : tables)
+        for (const ControlDesign &d : table)
+            m_designs.insert(d.name, d);
+
+    QHash<QString, TimerDesign> timers;
+    for (const TimerDesign &t : timerDesigns())
+        timers.insert(t.name, t);
+
+    for (const CreationEntry &entry : creationOrder()) {
+        QWidget *parent = entry.tab < 0 ? this : parentForTab(entry.tab);
+        QObject *control = ControlFactory::create(entry.kind, parent);
+        control->setObjectName(entry.name);
+        m_controls.insert(entry.name, control);
+        m_order.append(control);
+        m_kinds.insert(entry.name, entry.kind);
+        m_tabs.insert(entry.name, entry.tab);
+
+        const ControlDesign d = m_designs.value(entry.name, design(entry.name));
+        ControlFactory::applyTextSettings(control, entry.kind, d);
+        ControlFactory::applyDesign(control, entry.kind, d);
+
+        switch (entry.kind) {
+        case ControlKind::SerialPort:
+            m_serial = static_cast<SerialLink *>(control);
+            break;
+        case ControlKind::TabPanel:
+            m_tabPanel = static_cast<TabPanel *>(control);
+            for (const char *caption : PageCaptions) {
+                auto *page = new QWidget;
+                page->setObjectName(QStringLiteral("Page%1").arg(m_tabPanel->count() + 1));
+                m_tabPanel->addTab(page, QLatin1String(caption));
+            }
+            m_tabPanel->setCurrentIndex(0);
+            break;
+        case ControlKind::Timer: {
+            auto *timer = static_cast<QTimer *>(control);
+            const TimerDesign t = timers.value(entry.name, TimerDesign{entry.name, false, 1000});
+            timer->setSingleShot(t.singleShot);
+            timer->setInterval(t.periodMs);
+            timer->start();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+QWidget *Window1::parentForTab(int tab) const
+{
+    if (tab >= 1 && tab <= 6 && m_tabPanel)
+        return m_tabPanel->widget(tab - 1);
+    return m_content;
+}
+
+const ControlDesign *Window1::designOf(const QString &name) const
+{
+    auto it = m_designs.constFind(name);
+    return it == m_designs.constEnd() ? nullptr : &it.value();
+}
+
+QTimer *Window1::timer(const QString &name) const
+{
+    return ctl<QTimer>(name);
+}
+
+void Window1::bindShellHandlers()
+{
+    connect(ctl<QPushButton>(QStringLiteral("ExitButton")), &QPushButton::clicked, this,
+            &Window1::ExitButton_Action);
+    connect(ctl<QPushButton>(QStringLiteral("OpenSerial")), &QPushButton::clicked, this,
+            &Window1::OpenSerial_Action);
+    ctl<LinkLabel>(QStringLiteral("Label1"))->setMouseDownHandler([this](int x, int y) {
+        return Label1_MouseDown(x, y);
+    });
+    ctl<LinkLabel>(QStringLiteral("Label2"))->setMouseDownHandler([this](int x, int y) {
+        return Label2_MouseDown(x, y);
+    });
+    ctl<LinkLabel>(QStringLiteral("Label23"))->setMouseDownHandler([this](int x, int y) {
+        return Label23_MouseDown(x, y);
+    });
+}
+
+void Window1::relayout()
+{
+    const int dx = m_content->width() - DesignWidth;
+    const int dy = m_content->height() - DesignHeight;
+    auto follow = [](int pos, int length, bool nearEdge, bool farEdge, int delta, int &outPos,
+                     int &outLength) {
+        outPos = pos;
+        outLength = length;
+        if (nearEdge && farEdge)
+            outLength = length + delta;
+        else if (farEdge)
+            outPos = pos + delta;
+    };
+
+    // The panel first: the pages' origin depends on where it stands.
+    QPoint pageOrigin;
+    for (QObject *object : qAsConst(m_order)) {
+        auto *w = qobject_cast<QWidget *>(object);
+        if (!w || w->isWindow())
+            continue;
+        const ControlDesign *d = designOf(object->objectName());
+        if (!d)
+            continue;
+        const ControlKind kind = m_kinds.value(object->objectName());
+        const int tab = m_tabs.value(object->objectName());
+        const QPoint offset = tab >= 1 ? pageOrigin : QPoint();
+        if (kind == ControlKind::Line) {
+            static_cast<LineWidget *>(w)->setEnds(QPoint(d->left, d->top) - offset,
+                                                  QPoint(d->width, d->height) - offset);
+            continue;
+        }
+        int x, y, width, height;
+        follow(d->left, d->width, d->anchors & AnchorLeft, d->anchors & AnchorRight, dx, x, width);
+        follow(d->top, d->height, d->anchors & AnchorTop, d->anchors & AnchorBottom, dy, y, height);
+        w->setGeometry(QRect(QPoint(x, y) - offset, QSize(width, height)));
+        if (w == m_tabPanel)
+            pageOrigin = m_tabPanel->pos() + m_tabPanel->pageOrigin();
+    }
+}
+
+bool Window1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::Resize)
+        relayout();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+DebugWindow *Window1::debugWindow()
+{
+    if (!m_debugWindow)
+        m_debugWindow = new DebugWindow;
+    return m_debugWindow;
+}
+
+TextPane *Window1::receiveBuffer()
+{
+    return debugWindow()->buffer();
+}
+
+void Window1::attachMenuBar(QMenuBar *bar)
+{
+    setMenuBar(bar);
+    resize(DesignWidth, DesignHeight + bar->sizeHint().height());
+}
+
+void Window1::Event_Open()
+{
+    m_ports = m_platform.serialPorts();
+    auto *select = ctl<QComboBox>(QStringLiteral("SelectSerial"));
+    if (m_ports.isEmpty()) {
+        for (const char *name : {"SelectSerial", "LoadButton", "SaveButton", "TextArea1"})
+            if (auto *w = ctl<QWidget>(QLatin1String(name)))
+                w->setEnabled(false);
+    }
+    select->clear();
+    for (int i = 0; i < m_ports.size(); ++i)
+        select->addItem(QString::number(i) + QStringLiteral(" - ") + m_ports.at(i).name);
+    select->setCurrentIndex(m_ports.isEmpty() ? -1 : 0);
+
+    for (int i = 1; i <= 10; ++i)
+        timer(QStringLiteral("Timer%1").arg(i))->stop();
+
+    setWindowTitle(windowTitle() + QLatin1String(CreditText) + QStringLiteral("Built on:  ") +
+                   BuildInfo::buildMoment());
+}
+
+void Window1::Event_Close()
+{
+    m_serial->close();
+    QApplication::exit(0);
+}
+
+void Window1::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        if (m_debugWindow)
+            m_debugWindow->hide();
+        Event_Close();
+    }
+    event->accept();
+}
+
+void Window1::ExitButton_Action()
+{
+    // Quitting closes the windows first, so the close handling closes the serial port.
+    close();
+    QApplication::exit(0);
+}
+
+bool Window1::Label1_MouseDown(int, int)
+{
+    m_platform.openUrl(Links::designerPage());
+    return false;
+}
+
+bool Window1::Label2_MouseDown(int, int)
+{
+    m_platform.openUrl(Links::makerPage());
+    return false;
+}
+
+bool Window1::Label23_MouseDown(int, int)
+{
+    m_platform.openUrl(Links::makerPage());
+    return false;
+}
+
+void Window1::OpenSerial_Action()
+{
+    m_serial->close();
+    const int row = ctl<QComboBox>(QStringLiteral("SelectSerial"))->currentIndex();
+    // A row that names no port captured at opening opens nothing.
+    if (row < 0 || row >= m_ports.size())
+        return;
+    m_serial->open(m_ports.at(row).devicePath);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/Platform.h"
+#include "app/WindowState.h"
+#include "ui/ControlDesign.h"
+#include "ui/CreationEntry.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+
+class DebugWindow;
+class QMenuBar;
+class QTimer;
+class SerialLink;
+class TabPanel;
+class TextPane;
+
+// The main window: its shared state, its 423 controls in their creation order, and the shell's
+// own handlers. The features live in their own classes and reach controls by name.
+class Window1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 853;
+    static constexpr int DesignHeight = 733;
+
+    explicit Window1(Platform &platform, QWidget *parent = nullptr);
+    ~Window1() override;
+
+    WindowState state;
+
+    Platform &platform() const { return m_platform; }
+    QWidget *content() const { return m_content; }
+
+    QObject *control(const QString &name) const { return m_controls.value(name); }
+    template <class T> T *ctl(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    QTimer *timer(const QString &name) const;
+    SerialLink *serial() const { return m_serial; }
+    TabPanel *tabPanel() const { return m_tabPanel; }
+    // Controls in creation order.
+    const QVector<QObject *> &controlsInOrder() const { return m_order; }
+    const ControlDesign *designOf(const QString &name) const;
+
+    // The traffic window, made hidden on first use.
+    DebugWindow *debugWindow();
+    TextPane *receiveBuffer();
+    bool hasDebugWindow() const { return !m_debugWindow.isNull(); }
+
+    // The ports listed when the window opened; row i of the port list is entry i.
+    const QVector<Platform::PortInfo> &portList() const { return m_ports; }
+
+    // Shows the application's menu bar above the content, which keeps its design size.
+    void attachMenuBar(QMenuBar *bar);
+
+    void Event_Open();
+    void Event_Close();
+    void ExitButton_Action();
+    bool Label1_MouseDown(int x, int y);
+    bool Label2_MouseDown(int x, int y);
+    bool Label23_MouseDown(int x, int y);
+    void OpenSerial_Action();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void bindShellHandlers();
+    void relayout();
+    QWidget *parentForTab(int tab) const;
+
+    Platform &m_platform;
+    QWidget *m_content = nullptr;
+    TabPanel *m_tabPanel = nullptr;
+    SerialLink *m_serial = nullptr;
+    QHash<QString, QObject *> m_controls;
+    QVector<QObject *> m_order;
+    QHash<QString, ControlDesign> m_designs;
+    QHash<QString, ControlKind> m_kinds;
+    QHash<QString, int> m_tabs;
+    QPointer<DebugWindow> m_debugWindow;
+    QVector<Platform::PortInfo> m_ports;
+    bool m_closing = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+// `Serial1`: the one serial line to the board, 115200 8N1 without flow control. It owns the
+// port and speaks in signals. A closed port swallows writes silently, and the port closes
+// itself on the first read, write or resource error, so a board that goes away neither spins
+// the processor nor floods the log; opening it again works once the board is back.
+class SerialLink : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SerialLink(QObject *parent = nullptr);
+
+    bool open(const QString &devicePath);
+    void close();
+    bool isOpen() const;
+
+    void write(const QByteArray &bytes);
+    void write(const QString &text); // Latin-1: one character per byte
+    qint64 bytesAvailable() const;
+    QByteArray read(qint64 maxBytes);
+
+    QSerialPort *port() { return &m_port; }
+
+signals:
+    void dataAvailable();
+    void closedByError(QSerialPort::SerialPortError error);
+
+private:
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort m_port;
+};
