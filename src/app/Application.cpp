@@ -11,15 +11,20 @@ void Application::prepareEnvironment()
         qputenv("QT_FONT_DPI", "72");
 }
 
-Application::Application(int &argc, char **argv, Platform &platform) : QApplication(argc, argv)
+void Application::applyLook(QApplication &app)
 {
-    setApplicationName(QStringLiteral("Keldra"));
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // "System" in the layout is this font: an Arial-metric face keeps captions inside boxes
     // that were drawn for a narrow desktop font.
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
-    setFont(font);
+    app.setFont(font);
+}
+
+Application::Application(int &argc, char **argv, Platform &platform) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Keldra"));
+    applyLook(*this);
     m_menuBar = new MenuBar1;
     m_window = std::make_unique<Window1>(platform);
     m_window->attachMenuBar(m_menuBar);

@@ -15,6 +15,8 @@ public:
     // The layout was drawn at 72 dpi, where a point is a pixel; must run before the
     // application object exists.
     static void prepareEnvironment();
+    // The Fusion style and the font that stands for "System".
+    static void applyLook(QApplication &app);
 
     Application(int &argc, char **argv, Platform &platform);
     ~Application() override;

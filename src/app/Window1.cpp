@@ -1,6 +1,7 @@
 #include "app/Window1.h"
 
 #include "app/BuildInfo.h"
+#include "app/Features.h"
 #include "app/Links.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
@@ -31,6 +32,7 @@ Window1::Window1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_p
     Layout();
     CreateControls();
     bindShellHandlers();
+    attachFeatures(*this);
     relayout();
     Event_Open();
 }

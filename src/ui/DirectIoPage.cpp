@@ -36,8 +36,8 @@ int rowTop(int pin)
     return 100 + 25 * ((pin - 1) % 20);
 }
 
-// Where a row begins. The rows of pins 26 and 30 were drawn one pixel further left than their
-// neighbours; they keep that place.
+// Where a row begins. The rows of pins 26 and 30 stand one pixel further left than their
+// neighbours, and so do their Arduino labels.
 int rowLeft(int pin)
 {
     if (inLeftColumn(pin))
@@ -88,8 +88,8 @@ ControlDesign valueField(int pin)
     return onPage(numbered("TextField", pin)).at(left, rowTop(pin), 50, RowHeight).size(12);
 }
 
-// Labels are named in the order they were drawn, so outside the runs below their numbers follow
-// no rule; the right column's pin-number labels are simply listed, pin 21 first.
+// The right column's pin-number labels carry numbers that follow no rule, so they are listed,
+// pin 21 first.
 int pinNumberLabelNumber(int pin)
 {
     static const int rightColumn[] = {91, 90, 89, 88, 87, 29, 28, 27, 26, 86,
@@ -111,7 +111,7 @@ ControlDesign pinNumberLabel(int pin)
         .caption(text)
         .size(12)
         .color(Black)
-        .align(Qt::AlignRight | Qt::AlignVCenter);
+        .align(Qt::AlignRight | Qt::AlignTop);
 }
 
 ControlDesign connectorLabel(int number, int left, int pin, int width, const QString &text,
@@ -138,7 +138,7 @@ ControlDesign headerPinLabel(int pin)
     return connectorLabel(135 - pin, left, pin, 11, QString::number(headerPin), DarkRed);
 }
 
-// BRISKAL Arduino names: D0 to D13, then A0 to A5.
+// BRISKAL Arduino names: D0 to D13, then A0 to A5, just right of the row's indicator.
 ControlDesign arduinoPinLabel(int pin)
 {
     const int number = pin == 21 ? 93 : pin == 22 ? 94 : pin + 74;
@@ -262,6 +262,7 @@ std::vector<ControlDesign> directIoPageDesign()
 
     // Serial-port notes of the left column, fenced by separators into pins 15-18 and 19-20.
     t.add(note("Label38", 20, 64, "Ser2 Tx", Green));
+    // The only control placed inside a label; its top two pixels overlap the note's box.
     t.add(separator("Separator2", 590).in(QStringLiteral("Label38")));
     t.add(note("Label37", 19, 64, "Ser2 Rx", Green));
     t.add(note("Label36", 18, 64, "Ser1 CTS"));

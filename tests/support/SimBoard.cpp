@@ -1,0 +1,460 @@
+#include "SimBoard.h"
+
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QtDebug>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr char Break = 3;
+constexpr char Backspace = 8;
+
+QString trimmedRight(const QString &text)
+{
+    int end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+// Splits a direct-mode line at its statement separators; a colon inside a string is text.
+QStringList splitStatements(const QString &line)
+{
+    QStringList statements;
+    QString current;
+    bool inString = false;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('"'))
+            inString = !inString;
+        if (c == QLatin1Char(':') && !inString) {
+            statements << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    statements << current;
+    return statements;
+}
+
+} // namespace
+
+SimBoard::SimBoard(QObject *parent) : QObject(parent)
+{
+    m_clock.start();
+    m_replyTimer.setSingleShot(true);
+    m_replyTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_replyTimer, &QTimer::timeout, this, &SimBoard::flushReplies);
+    installBuiltins();
+
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
+        qWarning("SimBoard: no pseudo-terminal: %s", strerror(errno));
+        closeLine();
+        return;
+    }
+    char name[128];
+    if (::ptsname_r(m_master, name, sizeof name) != 0) {
+        qWarning("SimBoard: ptsname_r: %s", strerror(errno));
+        closeLine();
+        return;
+    }
+    m_slavePath = QString::fromLocal8Bit(name);
+
+    // Holding the slave open keeps the master from reading EIO before the program has opened
+    // its port and after it has closed it.
+    m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_slave < 0) {
+        qWarning("SimBoard: open %s: %s", name, strerror(errno));
+        closeLine();
+        return;
+    }
+    termios tio{};
+    if (::tcgetattr(m_slave, &tio) == 0) {
+        ::cfmakeraw(&tio); // the board echoes by itself, the line discipline must not
+        ::cfsetispeed(&tio, B115200);
+        ::cfsetospeed(&tio, B115200);
+        ::tcsetattr(m_slave, TCSANOW, &tio);
+    }
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+
+    m_readNotifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &SimBoard::readMaster);
+    m_writeNotifier = new QSocketNotifier(m_master, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &SimBoard::writeOut);
+}
+
+SimBoard::~SimBoard()
+{
+    closeLine();
+}
+
+QByteArray SimBoard::pagePromptErase()
+{
+    return '\r' + QByteArray(pagePrompt().size(), ' ') + '\r';
+}
+
+void SimBoard::closeLine()
+{
+    delete m_readNotifier;
+    m_readNotifier = nullptr;
+    delete m_writeNotifier;
+    m_writeNotifier = nullptr;
+    m_replyTimer.stop();
+    m_pending.clear();
+    m_out.clear();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = -1;
+    m_slave = -1;
+}
+
+bool SimBoard::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    const auto check = [&] {
+        if (condition())
+            loop.quit();
+    };
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, &loop, check);
+    connect(this, &SimBoard::bytesReceived, &loop, check);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return condition();
+}
+
+bool SimBoard::waitForReceived(const QByteArray &needle, int timeoutMs)
+{
+    return waitFor([&] { return m_received.contains(needle); }, timeoutMs);
+}
+
+bool SimBoard::waitForBytes(int count, int timeoutMs)
+{
+    return waitFor([&] { return m_received.size() >= count; }, timeoutMs);
+}
+
+void SimBoard::send(const QByteArray &bytes)
+{
+    if (m_master < 0)
+        return;
+    m_out += bytes;
+    writeOut();
+}
+
+void SimBoard::queueReply(const QByteArray &bytes)
+{
+    if (m_master < 0 || bytes.isEmpty())
+        return;
+    qint64 due = m_clock.elapsed() + m_replyDelay;
+    if (!m_pending.isEmpty()) {
+        // A shorter delay set meanwhile must not overtake replies already queued.
+        due = qMax(due, m_pending.last().due);
+        if (m_pending.last().due == due) {
+            m_pending.last().bytes += bytes;
+            return;
+        }
+    }
+    m_pending.append({due, bytes});
+    if (!m_replyTimer.isActive())
+        m_replyTimer.start(int(qMax<qint64>(0, m_pending.first().due - m_clock.elapsed())));
+}
+
+void SimBoard::queueLine(const QString &line)
+{
+    queueReply(line.toLatin1() + "\r\n");
+}
+
+void SimBoard::answer(const QString &line, const QStringList &lines)
+{
+    m_answers.insert(trimmedRight(line), lines);
+}
+
+void SimBoard::addCommand(const QString &keyword, Command handler)
+{
+    m_statements.insert(keyword.toUpper(), [this, handler](const QString &args) {
+        for (const QString &line : handler(args))
+            queueLine(line);
+        return true;
+    });
+}
+
+void SimBoard::installBuiltins()
+{
+    m_statements.insert(QStringLiteral("PRINT"), [this](const QString &args) {
+        for (const QString &line : printItem(args))
+            queueLine(line);
+        return true;
+    });
+    m_statements.insert(QStringLiteral("SETPIN"), [this](const QString &args) {
+        static const QRegularExpression re(QStringLiteral(R"(^(\d+)\s*,\s*(.*\S)\s*$)"));
+        const auto m = re.match(args);
+        if (m.hasMatch())
+            m_pinFunctions.insert(m.captured(1).toInt(), m.captured(2));
+        return true;
+    });
+    m_statements.insert(QStringLiteral("AUTO"), [this](const QString &) {
+        m_mode = Mode::Auto;
+        return false;
+    });
+    m_statements.insert(QStringLiteral("NEW"), [this](const QString &) {
+        m_program.clear();
+        return true;
+    });
+    m_statements.insert(QStringLiteral("LIST"), [this](const QString &) {
+        m_listPos = 0;
+        continueListing();
+        return false;
+    });
+    m_statements.insert(QStringLiteral("RUN"), [](const QString &) { return true; });
+}
+
+void SimBoard::readMaster()
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n > 0) {
+            m_received.append(buf, int(n));
+            for (ssize_t i = 0; i < n && m_master >= 0; ++i)
+                consume(buf[i]);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        // No slave end left; cannot happen while the board holds its own.
+        if (m_readNotifier)
+            m_readNotifier->setEnabled(false);
+        break;
+    }
+    emit bytesReceived();
+}
+
+void SimBoard::consume(char byte)
+{
+    if (m_silent)
+        return;
+    if (m_byteHook && m_byteHook(byte))
+        return;
+
+    if (m_mode == Mode::ListPaused) {
+        // Any byte ends the page prompt and is taken, not echoed; a break ends the listing.
+        m_lastWasCr = false;
+        queueReply(pagePromptErase());
+        if (byte == Break) {
+            m_mode = Mode::Command;
+            queueReply(prompt());
+        } else {
+            continueListing();
+        }
+        return;
+    }
+
+    const bool afterCr = m_lastWasCr;
+    m_lastWasCr = byte == '\r';
+    switch (byte) {
+    case Break:
+        m_line.clear();
+        m_mode = Mode::Command;
+        queueReply("\r\n" + prompt());
+        return;
+    case '\r':
+        echo("\r\n");
+        endLine();
+        return;
+    case '\n':
+        echo("\n");
+        if (m_lfEndsLine && !afterCr)
+            endLine();
+        return;
+    case Backspace:
+        if (!m_line.isEmpty()) {
+            m_line.chop(1);
+            echo("\b \b");
+        }
+        return;
+    default:
+        m_line += byte;
+        echo(QByteArray(1, byte));
+        return;
+    }
+}
+
+void SimBoard::endLine()
+{
+    const QString line = QString::fromLatin1(m_line);
+    m_line.clear();
+    if (m_mode == Mode::Auto)
+        m_program << line;
+    else
+        runLine(line);
+}
+
+void SimBoard::runLine(const QString &line)
+{
+    m_commands << line;
+    emit lineRun(line);
+
+    bool promptFollows = true;
+    std::optional<QStringList> scripted;
+    if (m_hook)
+        scripted = m_hook(line);
+    if (!scripted) {
+        const auto it = m_answers.constFind(trimmedRight(line));
+        if (it != m_answers.constEnd())
+            scripted = *it;
+    }
+    if (scripted) {
+        for (const QString &answerLine : *scripted)
+            queueLine(answerLine);
+    } else {
+        promptFollows = runStatements(line);
+    }
+    if (promptFollows)
+        queueReply(prompt());
+}
+
+bool SimBoard::runStatements(const QString &line)
+{
+    // A statement that takes the console over drops the rest of the line.
+    for (const QString &statement : splitStatements(line)) {
+        if (!runStatement(statement.trimmed()))
+            return false;
+    }
+    return true;
+}
+
+bool SimBoard::runStatement(const QString &statement)
+{
+    if (statement.isEmpty())
+        return true;
+
+    static const QRegularExpression assignment(
+        QStringLiteral(R"(^PIN\s*\(\s*(\d+)\s*\)\s*=\s*(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = assignment.match(statement);
+    if (m.hasMatch()) {
+        bool ok = false;
+        const int level = m.captured(2).trimmed().toInt(&ok);
+        if (ok) {
+            const int pin = m.captured(1).toInt();
+            m_pinLevels.insert(pin, level);
+            m_pinValues.insert(pin, QString::number(level));
+        }
+        return true;
+    }
+
+    QString keyword;
+    QString args;
+    if (statement.startsWith(QLatin1Char('?'))) {
+        keyword = QStringLiteral("PRINT");
+        args = statement.mid(1);
+    } else {
+        const auto inKeyword = [](QChar c) {
+            return c.isLetterOrNumber() || c == QLatin1Char('$') || c == QLatin1Char('_') ||
+                   c == QLatin1Char('.');
+        };
+        int end = 0;
+        while (end < statement.size() && inKeyword(statement.at(end)))
+            ++end;
+        keyword = statement.left(end).toUpper();
+        args = statement.mid(end);
+    }
+    const auto it = m_statements.constFind(keyword);
+    if (it == m_statements.constEnd())
+        return true; // unknown: the prompt and nothing else
+    return (*it)(args.trimmed());
+}
+
+QStringList SimBoard::printItem(const QString &expr) const
+{
+    if (expr.isEmpty())
+        return {QString()};
+    static const QRegularExpression text(QStringLiteral(R"re(^"([^"]*)"$)re"));
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    static const QRegularExpression pin(QStringLiteral(R"(^PIN\s*\(\s*(\d+)\s*\)$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = text.match(expr); m.hasMatch())
+        return {m.captured(1)};
+    if (number.match(expr).hasMatch())
+        return {expr};
+    if (const auto m = pin.match(expr); m.hasMatch())
+        return {pinValue(m.captured(1).toInt())};
+    return {}; // beyond this minimal interpreter
+}
+
+void SimBoard::continueListing()
+{
+    int printed = 0;
+    while (m_listPos < m_program.size()) {
+        // The page prompt comes only when another line follows the full page.
+        if (m_pageLines > 0 && printed == m_pageLines) {
+            queueReply(pagePrompt());
+            m_mode = Mode::ListPaused;
+            return;
+        }
+        queueLine(m_program.at(m_listPos++));
+        ++printed;
+    }
+    m_mode = Mode::Command;
+    queueReply(prompt());
+}
+
+void SimBoard::echo(const QByteArray &bytes)
+{
+    if (m_echo)
+        queueReply(bytes);
+}
+
+void SimBoard::flushReplies()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_pending.isEmpty() && m_pending.first().due <= now)
+        m_out += m_pending.takeFirst().bytes;
+    writeOut();
+    if (!m_pending.isEmpty())
+        m_replyTimer.start(int(qMax<qint64>(0, m_pending.first().due - now)));
+}
+
+void SimBoard::writeOut()
+{
+    while (!m_out.isEmpty() && m_master >= 0) {
+        const ssize_t n = ::write(m_master, m_out.constData(), size_t(m_out.size()));
+        if (n > 0) {
+            m_transmitted += m_out.left(int(n));
+            m_out.remove(0, int(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The program is not reading; go on when the pty has room again.
+            if (m_writeNotifier)
+                m_writeNotifier->setEnabled(true);
+            return;
+        }
+        m_out.clear();
+    }
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(false);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class QSocketNotifier;
+
+// A simulated MMBasic board at the far end of a pseudo-terminal. The program under test opens
+// slavePath() with a real QSerialPort; the board holds the master side, records every byte the
+// program writes and answers like a board console: it echoes, runs a line when its terminator
+// arrives, prints the answer lines and then its prompt "> ".
+//
+// Every reply leaves through the event loop, never from inside the read that caused it, so a
+// handler of the program that writes and then empties its receive buffer sees what a real board
+// would give it.
+class SimBoard : public QObject
+{
+    Q_OBJECT
+  public:
+    enum class Mode {
+        Command,    // collecting a command line
+        Auto,       // automatic line entry: lines are stored as program lines
+        ListPaused, // a listing waits at its page prompt for any byte
+    };
+
+    // Consulted first for every line the board runs (the line as received, without its
+    // terminator); std::nullopt hands the line on to the scripted answers and the built-ins.
+    using Hook = std::function<std::optional<QStringList>(const QString &line)>;
+    // A command of the dispatch table: gets the text after the keyword, gives the answer lines.
+    using Command = std::function<QStringList(const QString &args)>;
+    // Sees each received byte before the console does; true means the byte is taken.
+    using ByteHook = std::function<bool(char byte)>;
+
+    explicit SimBoard(QObject *parent = nullptr);
+    ~SimBoard() override;
+
+    static QByteArray prompt() { return QByteArrayLiteral("> "); }
+    static QByteArray pagePrompt() { return QByteArrayLiteral("PRESS ANY KEY ..."); }
+    // What the board prints when a key ends the page prompt: the prompt blanked out.
+    static QByteArray pagePromptErase();
+
+    bool isOpen() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+    // The board goes away: the program's port sees the line drop.
+    void closeLine();
+
+    // Bytes from the program.
+    QByteArray received() const { return m_received; }
+    void clearReceived() { m_received.clear(); }
+    bool waitForReceived(const QByteArray &needle, int timeoutMs = 2000);
+    bool waitForBytes(int count, int timeoutMs = 2000);
+    // Runs the event loop until condition() holds; false on timeout.
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 2000);
+    // Every line the board ran in command mode, in order, without its terminator.
+    QStringList commands() const { return m_commands; }
+    void clearCommands() { m_commands.clear(); }
+
+    // Bytes to the program.
+    // Written at once, ahead of replies that are still waiting for their turn.
+    void send(const QByteArray &bytes);
+    // Queued behind the replies already on their way; meant for hooks.
+    void queueReply(const QByteArray &bytes);
+    void queueLine(const QString &line);
+    // Everything the board has written to the line so far.
+    QByteArray transmitted() const { return m_transmitted; }
+
+    // Console settings.
+    void setEcho(bool on) { m_echo = on; }
+    // A dead board: nothing is echoed, run or answered; bytes are still recorded.
+    void setSilent(bool on) { m_silent = on; }
+    // LF alone ends a line like CR does (an LF right after a CR only echoes).
+    void setLfEndsLine(bool on) { m_lfEndsLine = on; }
+    void setPageLines(int lines) { m_pageLines = lines; }
+    // Replies leave this many milliseconds after the byte that caused them.
+    void setReplyDelay(int ms) { m_replyDelay = qMax(0, ms); }
+    Mode mode() const { return m_mode; }
+
+    // Scripting.
+    // A run line equal to `line` (trailing blanks ignored) answers `lines`, then the prompt.
+    void answer(const QString &line, const QStringList &lines);
+    void answerWith(Hook hook) { m_hook = std::move(hook); }
+    // Adds or replaces a statement of the dispatch table; the keyword is case-insensitive.
+    void addCommand(const QString &keyword, Command handler);
+    void setByteHook(ByteHook hook) { m_byteHook = std::move(hook); }
+
+    // Pins. PRINT PIN(n) answers pinValue(n), "0" unless set; PIN(n) = v sets both.
+    void setPin(int n, const QString &value) { m_pinValues.insert(n, value); }
+    QString pinValue(int n) const { return m_pinValues.value(n, QStringLiteral("0")); }
+    // The function text of the last SETPIN for the pin, "" when never set.
+    QString pinFunction(int n) const { return m_pinFunctions.value(n); }
+    // The level last assigned with PIN(n) = v, -1 when never assigned.
+    int pinLevel(int n) const { return m_pinLevels.value(n, -1); }
+
+    // Program memory.
+    QStringList program() const { return m_program; }
+    void setProgram(const QStringList &lines) { m_program = lines; }
+
+  signals:
+    void bytesReceived();
+    void lineRun(const QString &line);
+
+  private:
+    // A built-in statement: returns false when it took the console over (a listing, line
+    // entry) and prints the prompt itself later.
+    using Statement = std::function<bool(const QString &args)>;
+
+    struct Pending {
+        qint64 due;
+        QByteArray bytes;
+    };
+
+    void installBuiltins();
+    void readMaster();
+    void consume(char byte);
+    void endLine();
+    void runLine(const QString &line);
+    bool runStatements(const QString &line);
+    bool runStatement(const QString &statement);
+    QStringList printItem(const QString &expr) const;
+    void continueListing();
+    void echo(const QByteArray &bytes);
+    void flushReplies();
+    void writeOut();
+
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+    QSocketNotifier *m_readNotifier = nullptr;
+    QSocketNotifier *m_writeNotifier = nullptr;
+
+    QByteArray m_received;
+    QByteArray m_transmitted;
+    QByteArray m_out;
+    QList<Pending> m_pending;
+    QTimer m_replyTimer;
+    QElapsedTimer m_clock;
+
+    bool m_echo = true;
+    bool m_silent = false;
+    bool m_lfEndsLine = true;
+    bool m_lastWasCr = false;
+    int m_pageLines = 24;
+    int m_replyDelay = 0;
+
+    Mode m_mode = Mode::Command;
+    QByteArray m_line;
+    QStringList m_commands;
+    QStringList m_program;
+    int m_listPos = 0;
+
+    Hook m_hook;
+    ByteHook m_byteHook;
+    QHash<QString, QStringList> m_answers;
+    QHash<QString, Statement> m_statements;
+
+    QHash<int, QString> m_pinValues;
+    QHash<int, QString> m_pinFunctions;
+    QHash<int, int> m_pinLevels;
+};

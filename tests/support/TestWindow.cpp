@@ -1,0 +1,58 @@
+#include "TestWindow.h"
+
+#include "app/Application.h"
+#include "link/DebugWindow.h"
+#include "ui/TabPanel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+void TestWindow::prepareApplication()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Application::applyLook(*qApp);
+}
+
+TestWindow::TestWindow(bool openPort)
+{
+    prepareApplication();
+    m_platform.ports = {{QStringLiteral("sim"), m_board.slavePath()}};
+    m_window = std::make_unique<Window1>(m_platform);
+    m_window->show();
+    if (openPort) {
+        m_window->OpenSerial_Action();
+        QTest::qWait(10);
+    }
+}
+
+TestWindow::~TestWindow()
+{
+    m_window.reset();
+}
+
+QTimer *TestWindow::timer(const QString &name)
+{
+    return m_window->timer(name);
+}
+
+TextPane *TestWindow::receiveBuffer()
+{
+    return m_window->receiveBuffer();
+}
+
+void TestWindow::showPage(int index)
+{
+    m_window->tabPanel()->setCurrentIndex(index);
+}
+
+void TestWindow::click(const QString &buttonName)
+{
+    auto *button = m_window->ctl<QAbstractButton>(buttonName);
+    Q_ASSERT(button);
+    button->click();
+}
