@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 
 class DebugWindow;
 class QMenuBar;
@@ -53,6 +54,9 @@ public:
 
     // Shows the application's menu bar above the content, which keeps its design size.
     void attachMenuBar(QMenuBar *bar);
+
+    // Where the pin readback hands the SPI applet's answer field (awaited answer 50).
+    std::function<void(const QString &field)> spiAnswer;
 
     void Event_Open();
     void Event_Close();
