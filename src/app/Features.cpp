@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "app/Window1.h"
+#include "applets/BoardReferences.h"
 #include "link/ReceiveRouter.h"
 
 void attachFeatures(Window1 &window)
@@ -18,4 +19,5 @@ void attachFeatures(Window1 &window)
     // Applets and board terminals.
 
     // Board references.
+    new BoardReferences(window);
 }

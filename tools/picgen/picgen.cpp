@@ -100,11 +100,26 @@ struct HeaderPin {
     const char *note;
 };
 const HeaderPin header2x13[] = {
-    {1, 21, "analog in"},   {2, 19, "analog in"},    {3, 17, "analog in"},   {4, 15, "analog in"},
-    {5, 13, "analog in"},   {6, 11, "analog in"},    {7, 9, "analog in"},    {8, 7, "analog in"},
-    {9, 5, "analog in"},    {10, 3, "analog in"},    {11, 4, "count, freq"}, {12, 6, "count, freq"},
-    {13, 8, "count, freq"}, {14, 10, "count, freq"}, {15, 12, "Ser1 Rx"},    {16, 14, "Ser1 Tx"},
-    {17, 16, "Ser1 RTS"},   {18, 18, "Ser1 CTS"},    {19, 20, "digital"},    {20, 22, "digital"},
+    {1, 21, "analog in"},
+    {2, 19, "analog in"},
+    {3, 17, "analog in"},
+    {4, 15, "analog in"},
+    {5, 13, "analog in"},
+    {6, 11, "analog in"},
+    {7, 9, "analog in"},
+    {8, 7, "analog in"},
+    {9, 5, "analog in"},
+    {10, 3, "analog in"},
+    {11, 4, "freq, period, count"},
+    {12, 6, "freq, period, count"},
+    {13, 8, "freq, period, count"},
+    {14, 10, "freq, period, count"},
+    {15, 12, "Ser1 Rx"},
+    {16, 14, "Ser1 Tx"},
+    {17, 16, "Ser1 RTS"},
+    {18, 18, "Ser1 CTS"},
+    {19, 20, "open collector"},
+    {20, 22, "open collector"},
 };
 
 // Arduino-style headers: MMBasic pins 21 to 40 by their Arduino names.
@@ -357,7 +372,7 @@ QImage drawBriskal()
             continue;
         }
         text(p, column(43, 34), align, QString::number(hp->mmPin), font(13, true), mmInk);
-        text(p, column(83, 80), align, QString::fromLatin1(hp->note), font(12), ink);
+        text(p, column(83, 120), align, QString::fromLatin1(hp->note), font(12), ink);
     }
 
     // Arduino-style headers: D0-D13 along the top edge, A0-A5 along the bottom.
