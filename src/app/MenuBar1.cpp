@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <type_traits>
 
 MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
 {
@@ -75,24 +76,6 @@ void MenuBar1::Untitled1()
 
 void MenuBar1::editFocused(const QString &itemName)
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *combo = qobject_cast<QComboBox *>(focus))
-        focus = combo->lineEdit();
-    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
-        if (itemName == QLatin1String("EditUndo"))
-            line->undo();
-        else if (itemName == QLatin1String("EditCut"))
-            line->cut();
-        else if (itemName == QLatin1String("EditCopy"))
-            line->copy();
-        else if (itemName == QLatin1String("EditPaste"))
-            line->paste();
-        else if (itemName == QLatin1String("EditClear"))
-            line->del();
-        else if (itemName == QLatin1String("EditSelectAll"))
-            line->selectAll();
-        return;
-    }
     auto apply = [&](auto *text) {
         if (itemName == QLatin1String("EditUndo"))
             text->undo();
@@ -102,12 +85,21 @@ void MenuBar1::editFocused(const QString &itemName)
             text->copy();
         else if (itemName == QLatin1String("EditPaste"))
             text->paste();
-        else if (itemName == QLatin1String("EditClear"))
-            text->textCursor().removeSelectedText();
         else if (itemName == QLatin1String("EditSelectAll"))
             text->selectAll();
+        else if (itemName != QLatin1String("EditClear"))
+            return;
+        else if constexpr (std::is_same_v<decltype(text), QLineEdit *>)
+            text->del();
+        else
+            text->textCursor().removeSelectedText();
     };
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        focus = combo->lineEdit();
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        apply(line);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
         apply(plain);
     else if (auto *rich = qobject_cast<QTextEdit *>(focus))
         apply(rich);

@@ -34,6 +34,7 @@ struct ControlDesign {
     QList<int> columnWidths;       // list boxes; empty: equal split
     int columns = 1;               // list boxes
     bool hasHeading = false;       // list boxes: `text` holds the heading row
+    int rowHeight = 0;             // list boxes; 0: the toolkit's row height
     int selectedIndex = 0;         // combo boxes; -1 selects nothing
     bool checked = false;          // check boxes, radio buttons, toggle buttons
     bool visible = true;
@@ -69,6 +70,7 @@ struct ControlDesign {
     ControlDesign &wraps(bool w = true) { wrap = w; return *this; }
     ControlDesign &range(int v, int max) { value = v; maximum = max; return *this; }
     ControlDesign &cols(int n, const QList<int> &widths = {}) { columns = n; columnWidths = widths; return *this; }
+    ControlDesign &rows(int height) { rowHeight = height; return *this; }
     ControlDesign &heading(const QString &h) { hasHeading = true; text = h; return *this; }
     ControlDesign &upright(bool v = true) { vertical = v; return *this; }
 };

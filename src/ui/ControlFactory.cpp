@@ -58,6 +58,10 @@ void fillListBox(QTableWidget *table, const ControlDesign &d)
     } else {
         table->horizontalHeader()->hide();
     }
+    if (d.rowHeight > 0) {
+        table->verticalHeader()->setMinimumSectionSize(d.rowHeight);
+        table->verticalHeader()->setDefaultSectionSize(d.rowHeight);
+    }
     table->setRowCount(d.items.size());
     for (int row = 0; row < d.items.size(); ++row) {
         const QStringList cells = d.items.at(row).split(QLatin1Char('\t'));

@@ -65,6 +65,7 @@ std::vector<ControlDesign> velmoraPageDesign()
             .at(101, 314, 699, 389)
             .in(page)
             .size(12)
+            .rows(16)
             .cols(9, {50, 100, 70, 70, 70, 70, 70, 70, 90})
             .heading(QStringList{"J1 Pin", "Function", "Analog", "Digital In", "Freq In",
                                  "Period In", "Count In", "Digital Out", "Open Collector"}
