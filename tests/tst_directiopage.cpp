@@ -1,4 +1,4 @@
-#include "pins/PinGroups.h"
+#include "pins/PinTable.h"
 #include "ui/CreationEntry.h"
 #include "ui/PageDesigns.h"
 
@@ -360,7 +360,7 @@ void TestDirectIoPage::selectorItems()
     QFETCH(QStringList, items);
     const ControlDesign &selector = row(QStringLiteral("ComboBox%1").arg(pin));
     QCOMPARE(selector.items, items);
-    QCOMPARE(pinItems(pin), items);
+    QCOMPARE(PinTable::items(pin), items);
     QCOMPARE(selector.selectedIndex, 0);
     QCOMPARE(selector.editable, std::optional<bool>(true));
     QCOMPARE(selector.helpText, QStringLiteral("Select pin function."));

@@ -3,6 +3,9 @@
 #include "app/Window1.h"
 #include "applets/BoardReferences.h"
 #include "link/ReceiveRouter.h"
+#include "pins/PinButtons.h"
+#include "pins/PinReadback.h"
+#include "pins/PinSelectors.h"
 
 void attachFeatures(Window1 &window)
 {
@@ -15,6 +18,9 @@ void attachFeatures(Window1 &window)
     // Board utilities and file transfer.
 
     // Direct I/O pins.
+    new PinSelectors(window);
+    new PinButtons(window);
+    new PinReadback(window);
 
     // Applets and board terminals.
 

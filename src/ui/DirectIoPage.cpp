@@ -1,4 +1,4 @@
-#include "pins/PinGroups.h"
+#include "pins/PinTable.h"
 #include "ui/PageDesigns.h"
 
 // The "Direct I/O" page: 40 pin rows in two columns, the LED and firmware-jumper row under the
@@ -56,7 +56,7 @@ ControlDesign pinSelector(int pin)
     const int left = rowLeft(pin) - (pin == 11 ? 1 : 0);
     return onPage(numbered("ComboBox", pin))
         .at(left, rowTop(pin), 111, RowHeight)
-        .list(pinItems(pin))
+        .list(PinTable::items(pin))
         .select(0)
         .isEditable()
         .size(10)
