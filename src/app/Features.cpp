@@ -2,6 +2,7 @@
 
 #include "app/Window1.h"
 #include "applets/BoardReferences.h"
+#include "link/ProgramTransfer.h"
 #include "link/ReceiveRouter.h"
 #include "pins/PinButtons.h"
 #include "pins/PinReadback.h"
@@ -14,6 +15,7 @@ void attachFeatures(Window1 &window)
     Q_UNUSED(router);
 
     // Program transfer.
+    new ProgramTransfer(window);
 
     // Board utilities and file transfer.
 

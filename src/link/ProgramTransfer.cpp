@@ -1,0 +1,293 @@
+#include "link/ProgramTransfer.h"
+
+#include "app/Window1.h"
+#include "link/SerialLink.h"
+#include "link/TextPane.h"
+#include "ui/TextArea.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <memory>
+
+namespace
+{
+constexpr char Break = 3;
+const QString FileType = QStringLiteral("text/plain");
+const QString DefaultName = QStringLiteral("Filename.bas");
+const QString PagePrompt = QStringLiteral("PRESS ANY KEY ...");
+// The board blanks its page prompt out once a key has ended it; without the CRs around it
+// the receive buffer holds as many blanks as the prompt has characters.
+const QString PagePromptErase = QString(PagePrompt.size(), QLatin1Char(' '));
+const QString BoardPrompt = QStringLiteral("> ");
+// The echo of "list" and its line break.
+constexpr int EchoLength = 5;
+
+// One line of a program file without its line end, which may be LF, CR LF or CR alone.
+// False when the file could not be read.
+bool readLine(QFile &file, QByteArray &line)
+{
+    line.clear();
+    char c = 0;
+    while (file.getChar(&c)) {
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            char next = 0;
+            if (file.peek(&next, 1) == 1 && next == '\n')
+                file.getChar(&next);
+            return true;
+        }
+        line += c;
+    }
+    return file.error() == QFileDevice::NoError;
+}
+
+// Unbuffered, so that a short write (a full disk) shows here: a buffered QSaveFile commits
+// what fitted and reports success.
+bool writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool answeredPagePromptAt(const QString &text, int position)
+{
+    const QStringView rest = QStringView(text).mid(position);
+    return rest.left(PagePrompt.size()).compare(PagePrompt, Qt::CaseInsensitive) == 0 &&
+           rest.mid(PagePrompt.size(), PagePromptErase.size()) == PagePromptErase;
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+} // namespace
+
+const char ProgramTransfer::LoadFailedNotice[] = "LoadFailedNotice";
+const char ProgramTransfer::ListingIncompleteNotice[] = "ListingIncompleteNotice";
+const char ProgramTransfer::SaveFailedNotice[] = "SaveFailedNotice";
+
+ProgramTransfer::ProgramTransfer(Window1 &window) : QObject(&window), m_window(window)
+{
+    const auto bind = [&](const char *name, void (ProgramTransfer::*handler)()) {
+        connect(window.ctl<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this, handler);
+    };
+    bind("LoadButton", &ProgramTransfer::LoadButton_Action);
+    bind("SaveButton", &ProgramTransfer::SaveButton_Action);
+    bind("RunButton", &ProgramTransfer::RunButton_Action);
+    bind("StopButton", &ProgramTransfer::StopButton_Action);
+    bind("NewButton", &ProgramTransfer::NewButton_Action);
+    connect(timer1(), &QTimer::timeout, this, &ProgramTransfer::Timer1_Action);
+    connect(timer2(), &QTimer::timeout, this, &ProgramTransfer::Timer2_Action);
+}
+
+bool ProgramTransfer::isLoading() const
+{
+    return m_window.state.stream != nullptr;
+}
+
+void ProgramTransfer::LoadButton_Action()
+{
+    // "auto" typed into a board that is still taking lines would become a program line.
+    if (isLoading())
+        return;
+
+    WindowState &state = m_window.state;
+    state.f = m_window.platform().openFileName(FileType);
+    if (state.f.isEmpty())
+        return;
+
+    auto file = std::make_unique<QFile>(state.f);
+    if (!file->open(QIODevice::ReadOnly)) {
+        tellUser(LoadFailedNotice, tr("The file %1 could not be read: %2\nNothing was sent to "
+                                      "the board.")
+                                       .arg(shown(state.f), file->errorString()));
+        return;
+    }
+    state.stream = std::move(file);
+    send(QByteArrayLiteral("auto"));
+    send(QByteArrayLiteral("\r"));
+    if (!timer1()->isActive())
+        timer1()->start();
+}
+
+void ProgramTransfer::Timer1_Action()
+{
+    QFile *file = m_window.state.stream.get();
+    if (!file) {
+        timer1()->stop();
+        return;
+    }
+    QByteArray line;
+    if (!readLine(*file, line)) {
+        // The board must still leave its line entry, or what comes next becomes program lines.
+        const QString error = file->errorString();
+        endLoad();
+        send(QByteArray(1, Break));
+        tellUser(LoadFailedNotice, tr("The file %1 could not be read to its end: %2\nThe "
+                                      "board received only its first lines.")
+                                       .arg(shown(m_window.state.f), error));
+        return;
+    }
+    send(line + '\r');
+    if (file->atEnd()) {
+        endLoad();
+        send(QByteArray(1, Break));
+    }
+}
+
+void ProgramTransfer::SaveButton_Action()
+{
+    m_window.state.savemode = 1;
+    send(QByteArrayLiteral("list"));
+    send(QByteArrayLiteral("\r"));
+    m_window.receiveBuffer()->clear();
+    m_listingSizeSeen = 0;
+    timer2()->start();
+}
+
+void ProgramTransfer::Timer2_Action()
+{
+    TextPane *buffer = m_window.receiveBuffer();
+    const QString listing = buffer->text();
+    if (!listingComplete(listing)) {
+        // A long program takes seconds to list; wait on while it is still coming.
+        if (listing.size() != m_listingSizeSeen) {
+            m_listingSizeSeen = listing.size();
+            timer2()->start();
+            return;
+        }
+        tellUser(ListingIncompleteNotice,
+                 tr("The board's listing was incomplete, so nothing was saved.\nSave with the "
+                    "MMBasic tab showing and the board waiting at its prompt."));
+        return;
+    }
+
+    WindowState &state = m_window.state;
+    state.f = m_window.platform().saveFileName(FileType, proposedName(state.filename));
+    // What arrives while the dialog is open is not part of the listing.
+    const QString cleaned = cleanListing(listing);
+    buffer->setText(cleaned);
+    if (state.f.isEmpty())
+        return;
+
+    // Written beside the old file and put in its place only when complete.
+    QSaveFile file(state.f);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !writeAll(file, cleaned.toLatin1()) || !file.commit()) {
+        tellUser(SaveFailedNotice, tr("The program could not be saved to %1: %2\nAn existing "
+                                      "file of that name was left as it was.")
+                                       .arg(shown(state.f), file.errorString()));
+    }
+}
+
+void ProgramTransfer::RunButton_Action()
+{
+    send(QByteArrayLiteral("run"));
+    send(QByteArrayLiteral("\r"));
+}
+
+void ProgramTransfer::StopButton_Action()
+{
+    // The rest of a running load would be typed at the prompt and run as commands.
+    endLoad();
+    send(QByteArray(1, Break));
+}
+
+void ProgramTransfer::NewButton_Action()
+{
+    endLoad();
+    send(QByteArray(1, Break));
+    send(QByteArrayLiteral("New\r"));
+    m_window.ctl<TextArea>(QStringLiteral("TextArea1"))->clear();
+}
+
+QString ProgramTransfer::cleanListing(const QString &listing)
+{
+    QString text = listing.mid(EchoLength);
+    text.chop(BoardPrompt.size());
+
+    // Only a prompt the board printed counts: it starts a line and is followed by its erase.
+    // The same words inside a program line stay.
+    const int promptLength = PagePrompt.size() + PagePromptErase.size();
+    for (int lineStart = 0; lineStart < text.size();) {
+        if (answeredPagePromptAt(text, lineStart)) {
+            text.remove(lineStart, promptLength);
+            continue; // the next listed line follows the erase directly
+        }
+        const int lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0)
+            break;
+        lineStart = lineEnd + 1;
+    }
+
+    while (!text.isEmpty() && (text.endsWith(QLatin1Char('>')) ||
+                               text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char(' '))))
+        text.chop(1);
+    text += QStringLiteral("\n\n");
+    return text;
+}
+
+bool ProgramTransfer::listingComplete(const QString &listing)
+{
+    // Blanks the console sent at a page prompt may come back as echoes after the prompt.
+    int end = listing.size();
+    while (end > 0 && listing.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return end < listing.size() && QStringView(listing).left(end).endsWith(QLatin1String("\n>"));
+}
+
+QString ProgramTransfer::proposedName(const QString &boardFileName)
+{
+    QString name;
+    for (const QChar c : boardFileName)
+        if (c.category() != QChar::Other_Control)
+            name += c;
+    // The board names its files with a drive and folders ("B:\DIR\PROG.BAS").
+    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        name = name.mid(name.lastIndexOf(separator) + 1);
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return DefaultName;
+    return name;
+}
+
+void ProgramTransfer::endLoad()
+{
+    timer1()->stop();
+    m_window.state.stream.reset();
+}
+
+void ProgramTransfer::send(const QByteArray &bytes)
+{
+    m_window.serial()->write(bytes);
+}
+
+void ProgramTransfer::tellUser(const char *noticeName, const QString &text)
+{
+    // Not modal: the board keeps being served while the notice is up.
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::Ok, &m_window);
+    box->setObjectName(QLatin1String(noticeName));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+QTimer *ProgramTransfer::timer1() const
+{
+    return m_window.timer(QStringLiteral("Timer1"));
+}
+
+QTimer *ProgramTransfer::timer2() const
+{
+    return m_window.timer(QStringLiteral("Timer2"));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QTimer;
+class Window1;
+
+// The program buttons of the "MMBasic" page: a BASIC file is typed into the board's line entry
+// ("auto") one line per `Timer1` tick; the board's listing is collected in the receive buffer
+// and, once it has ended with the board's prompt, cleaned and written to a file; Run, Stop and
+// New send their fixed commands.
+class ProgramTransfer : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit ProgramTransfer(Window1 &window);
+
+    void LoadButton_Action();
+    void Timer1_Action();
+    void SaveButton_Action();
+    void Timer2_Action();
+    void RunButton_Action();
+    void StopButton_Action();
+    void NewButton_Action();
+
+    bool isLoading() const;
+
+    // The file text made from a complete listing: without the echo of "list", the board's
+    // prompt, the page prompts the board printed and erased, and trailing prompt remains,
+    // ending with one line feed after the last line and one empty line.
+    static QString cleanListing(const QString &listing);
+    // True once the board has printed its prompt at the start of a line.
+    static bool listingComplete(const QString &listing);
+    // The name offered in the save dialog: the base name of the board's file name, without
+    // control characters, or "Filename.bas".
+    static QString proposedName(const QString &boardFileName);
+
+    // Object names of the notices this feature shows, so they can be found.
+    static const char LoadFailedNotice[];
+    static const char ListingIncompleteNotice[];
+    static const char SaveFailedNotice[];
+
+  private:
+    void endLoad();
+    void send(const QByteArray &bytes);
+    void tellUser(const char *noticeName, const QString &text);
+    QTimer *timer1() const;
+    QTimer *timer2() const;
+
+    Window1 &m_window;
+    // The receive buffer's size at the last look, to tell a listing still arriving from one
+    // that has stopped.
+    int m_listingSizeSeen = 0;
+};

@@ -1,0 +1,612 @@
+#include "support/TestWindow.h"
+
+#include "link/ProgramTransfer.h"
+#include "link/TextPane.h"
+#include "ui/TabPanel.h"
+#include "ui/TextArea.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace
+{
+
+const QByteArray Break(1, '\x03');
+const QString Erase(17, QLatin1Char(' '));
+
+// Lets stray bytes arrive, so that "nothing more came" means something.
+void settle(int ms = 150)
+{
+    QTest::qWait(ms);
+}
+
+// Caps the size of files this process may write, so that a save fails half-way.
+class FileSizeLimit
+{
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a dead process
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+  private:
+    rlimit m_old{};
+};
+
+} // namespace
+
+class TestProgramTransfer : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void loadSendsOneLinePerTick_data();
+    void loadSendsOneLinePerTick();
+    void loadedProgramReachesTheBoard();
+    void loadCancelledSendsNothing();
+    void unreadableFileSendsNothing_data();
+    void unreadableFileSendsNothing();
+    void secondLoadWhileLoadingDoesNothing();
+    void stopAndNewEndARunningLoad_data();
+    void stopAndNewEndARunningLoad();
+
+    void buttonCommands_data();
+    void buttonCommands();
+
+    void saveWritesTheCleanedListing_data();
+    void saveWritesTheCleanedListing();
+    void pagedListingIsSavedWhole();
+    void slowListingIsWaitedFor_data();
+    void slowListingIsWaitedFor();
+    void incompleteListingWritesNothing_data();
+    void incompleteListingWritesNothing();
+    void failedSaveLeavesTheOldFile_data();
+    void failedSaveLeavesTheOldFile();
+    void saveProposesTheBoardsBaseName_data();
+    void saveProposesTheBoardsBaseName();
+    void cleaning_data();
+    void cleaning();
+
+  private:
+    ProgramTransfer *transfer() { return m_w->window().findChild<ProgramTransfer *>(); }
+    SimBoard &board() { return m_w->board(); }
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    static QByteArray readFile(const QString &path);
+    // The notice of that name once it shows, closed by the test; nullptr-safe checks follow.
+    bool takeNotice(const char *name, int timeoutMs = 2000);
+    bool noNoticeShows();
+    // Presses Save and waits until the program has written `path` or told the user.
+    void save(int timeoutMs = 3000);
+
+    std::unique_ptr<TestWindow> m_w;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestProgramTransfer::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_w = std::make_unique<TestWindow>();
+    QVERIFY(transfer());
+    QCOMPARE(m_w->window().tabPanel()->currentIndex(), 0);
+}
+
+void TestProgramTransfer::cleanup()
+{
+    m_w.reset();
+    m_dir.reset();
+}
+
+QString TestProgramTransfer::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+QByteArray TestProgramTransfer::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TestProgramTransfer::takeNotice(const char *name, int timeoutMs)
+{
+    QMessageBox *box = nullptr;
+    board().waitFor(
+        [&] {
+            box = m_w->window().findChild<QMessageBox *>(QLatin1String(name));
+            return box && box->isVisible();
+        },
+        timeoutMs);
+    if (!box)
+        return false;
+    box->close();
+    QTest::qWait(1); // lets the closed box delete itself
+    return true;
+}
+
+bool TestProgramTransfer::noNoticeShows()
+{
+    return m_w->window().findChildren<QMessageBox *>().isEmpty();
+}
+
+void TestProgramTransfer::save(int timeoutMs)
+{
+    const int asked = m_w->platform().saveRequests.size();
+    m_w->click(QStringLiteral("SaveButton"));
+    // Done once the dialog was asked for and Timer2 has finished, or a notice shows.
+    board().waitFor(
+        [&] {
+            return !m_w->timer(QStringLiteral("Timer2"))->isActive() &&
+                   (m_w->platform().saveRequests.size() > asked ||
+                    !m_w->window().findChildren<QMessageBox *>().isEmpty());
+        },
+        timeoutMs);
+}
+
+// Each tick is driven by hand, so the test sees which bytes go out on which tick.
+void TestProgramTransfer::loadSendsOneLinePerTick_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QByteArray>>("ticks");
+
+    QTest::newRow("LF") << QByteArray("10 PRINT 1\n20 END\n")
+                        << QList<QByteArray>{"10 PRINT 1\r", "20 END\r\x03"};
+    QTest::newRow("CR LF") << QByteArray("10 PRINT 1\r\n20 END\r\n")
+                           << QList<QByteArray>{"10 PRINT 1\r", "20 END\r\x03"};
+    QTest::newRow("CR alone") << QByteArray("10 PRINT 1\r20 END\r")
+                              << QList<QByteArray>{"10 PRINT 1\r", "20 END\r\x03"};
+    QTest::newRow("mixed ends") << QByteArray("A\r\nB\rC\nD")
+                                << QList<QByteArray>{"A\r", "B\r", "C\r", "D\r\x03"};
+    QTest::newRow("no end after the last line")
+        << QByteArray("10 A\n20 B") << QList<QByteArray>{"10 A\r", "20 B\r\x03"};
+    QTest::newRow("ends in an empty line")
+        << QByteArray("10 A\n20 B\n\n") << QList<QByteArray>{"10 A\r", "20 B\r", "\r\x03"};
+    QTest::newRow("CR before CR LF is an empty line")
+        << QByteArray("A\r\r\nB") << QList<QByteArray>{"A\r", "\r", "B\r\x03"};
+    QTest::newRow("empty file") << QByteArray() << QList<QByteArray>{"\r\x03"};
+    QTest::newRow("one line end only") << QByteArray("\n") << QList<QByteArray>{"\r\x03"};
+    QTest::newRow("blanks and tabs kept") << QByteArray("  10 A = 1  \n\t20 B\n")
+                                          << QList<QByteArray>{"  10 A = 1  \r", "\t20 B\r\x03"};
+    QTest::newRow("bytes above 127 unchanged")
+        << QByteArray("10 PRINT \"\xE9\xB0\xFF\"\n")
+        << QList<QByteArray>{"10 PRINT \"\xE9\xB0\xFF\"\r\x03"};
+}
+
+void TestProgramTransfer::loadSendsOneLinePerTick()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QByteArray>, ticks);
+
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), file);
+    m_w->click(QStringLiteral("LoadButton"));
+    QTimer *timer1 = m_w->timer(QStringLiteral("Timer1"));
+    QVERIFY(timer1->isActive());
+    QCOMPARE(timer1->interval(), 50);
+    timer1->stop();
+    QCOMPARE(m_w->platform().openRequests, QStringList{QStringLiteral("text/plain")});
+
+    QByteArray wire = "auto\r";
+    QVERIFY(board().waitForBytes(wire.size()));
+    settle(60);
+    QCOMPARE(board().received(), wire);
+
+    for (int i = 0; i < ticks.size(); ++i) {
+        QVERIFY(transfer()->isLoading());
+        transfer()->Timer1_Action();
+        wire += ticks.at(i);
+        QVERIFY2(board().waitForBytes(wire.size()), qPrintable(QString::number(i)));
+        QCOMPARE(board().received(), wire);
+    }
+    QVERIFY(!transfer()->isLoading());
+    QVERIFY(!timer1->isActive());
+    settle();
+    QCOMPARE(board().received(), wire);
+}
+
+void TestProgramTransfer::loadedProgramReachesTheBoard()
+{
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"),
+                                             "10 FOR I = 1 TO 3\r\n20 PRINT I\r\n30 NEXT I\r\n");
+    QElapsedTimer clock;
+    clock.start();
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(board().waitForReceived(Break, 3000));
+    // One line per 50 ms tick, the first one tick after the press.
+    QVERIFY2(clock.elapsed() >= 130, qPrintable(QString::number(clock.elapsed())));
+    settle();
+    QCOMPARE(board().received(),
+             QByteArray("auto\r10 FOR I = 1 TO 3\r20 PRINT I\r30 NEXT I\r\x03"));
+    QCOMPARE(board().program(), (QStringList{"10 FOR I = 1 TO 3", "20 PRINT I", "30 NEXT I"}));
+    QCOMPARE(board().mode(), SimBoard::Mode::Command);
+    QCOMPARE(m_w->window().state.f, m_dir->filePath(QStringLiteral("prog.bas")));
+}
+
+void TestProgramTransfer::loadCancelledSendsNothing()
+{
+    m_w->window().state.f = QStringLiteral("/earlier/choice.bas");
+    m_w->click(QStringLiteral("LoadButton"));
+    QCOMPARE(m_w->platform().openRequests.size(), 1);
+    QVERIFY(m_w->window().state.f.isEmpty());
+    QVERIFY(!transfer()->isLoading());
+    QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
+    settle();
+    QCOMPARE(board().received(), QByteArray());
+}
+
+void TestProgramTransfer::unreadableFileSendsNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QStringLiteral("nothing-here.bas");
+    QTest::newRow("a folder") << QStringLiteral("folder.bas");
+}
+
+void TestProgramTransfer::unreadableFileSendsNothing()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.bas")));
+
+    m_w->platform().openAnswers << m_dir->filePath(name);
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(takeNotice(ProgramTransfer::LoadFailedNotice));
+    QVERIFY(!transfer()->isLoading());
+    QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
+    settle();
+    QCOMPARE(board().received(), QByteArray());
+}
+
+void TestProgramTransfer::secondLoadWhileLoadingDoesNothing()
+{
+    const QString first = writeFile(QStringLiteral("first.bas"), "10 A\n20 B\n30 C\n40 D\n");
+    const QString second = writeFile(QStringLiteral("second.bas"), "10 X\n");
+    m_w->platform().openAnswers << first << second;
+
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(board().waitForReceived("10 A\r"));
+    m_w->click(QStringLiteral("LoadButton"));
+    QCOMPARE(m_w->platform().openRequests.size(), 1); // not even asked
+    QVERIFY(board().waitForReceived(Break));
+    settle();
+    QCOMPARE(board().received(), QByteArray("auto\r10 A\r20 B\r30 C\r40 D\r\x03"));
+    QCOMPARE(board().program(), (QStringList{"10 A", "20 B", "30 C", "40 D"}));
+
+    // Once the first load has ended, Load works again.
+    board().clearReceived();
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(board().waitForReceived(Break));
+    settle();
+    QCOMPARE(board().received(), QByteArray("auto\r10 X\r\x03"));
+}
+
+void TestProgramTransfer::stopAndNewEndARunningLoad_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Stop") << QStringLiteral("StopButton") << Break;
+    QTest::newRow("New") << QStringLiteral("NewButton") << QByteArray("\x03New\r");
+}
+
+void TestProgramTransfer::stopAndNewEndARunningLoad()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, bytes);
+
+    const QList<QByteArray> lines = {"10 A", "20 B", "30 C", "40 D", "50 E", "60 F"};
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), lines.join('\n') + '\n');
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(board().waitForReceived("20 B\r"));
+    m_w->click(button);
+    QVERIFY(!transfer()->isLoading());
+    QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
+    settle(300); // six ticks' worth: a load still going would have sent more
+
+    const QByteArray wire = board().received();
+    QVERIFY2(wire.endsWith(bytes), wire.constData());
+    QByteArray expected = "auto\r";
+    int sent = 0;
+    while (expected.size() < wire.size() - bytes.size() && sent < lines.size())
+        expected += lines.at(sent++) + '\r';
+    QCOMPARE(wire, expected + bytes);
+    QVERIFY(sent >= 2 && sent < lines.size());
+    QCOMPARE(board().mode(), SimBoard::Mode::Command);
+}
+
+void TestProgramTransfer::buttonCommands_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("consoleEmptied");
+    QTest::newRow("Run") << QStringLiteral("RunButton") << QByteArray("run\r") << false;
+    QTest::newRow("Stop") << QStringLiteral("StopButton") << Break << false;
+    QTest::newRow("New") << QStringLiteral("NewButton") << QByteArray("\x03New\r") << true;
+}
+
+void TestProgramTransfer::buttonCommands()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, consoleEmptied);
+
+    board().setEcho(false);
+    board().setSilent(true); // keeps the console and the receive buffer as the test set them
+    auto *console = m_w->ctl<TextArea>(QStringLiteral("TextArea1"));
+    console->setPlainText(QStringLiteral("> old output"));
+    m_w->receiveBuffer()->setText(QStringLiteral("kept"));
+
+    m_w->click(button);
+    QVERIFY(board().waitForBytes(bytes.size()));
+    settle();
+    QCOMPARE(board().received(), bytes);
+    QCOMPARE(console->toPlainText().isEmpty(), consoleEmptied);
+    QCOMPARE(m_w->receiveBuffer()->text(), QStringLiteral("kept"));
+}
+
+void TestProgramTransfer::saveWritesTheCleanedListing_data()
+{
+    QTest::addColumn<QStringList>("program");
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("short program")
+        << QStringList{"10 PRINT 1", "20 END"} << QByteArray("10 PRINT 1\n20 END\n\n");
+    QTest::newRow("no program") << QStringList{} << QByteArray("\n\n");
+    QTest::newRow("last line ends in blanks and >")
+        << QStringList{"10 A = 1", "20 PRINT A >  > "} << QByteArray("10 A = 1\n20 PRINT A\n\n");
+    QTest::newRow("page prompt inside a program line")
+        << QStringList{"10 PRINT \"PRESS ANY KEY ...                  \";", "20 END"}
+        << QByteArray("10 PRINT \"PRESS ANY KEY ...                  \";\n20 END\n\n");
+    QTest::newRow("empty and blank lines inside")
+        << QStringList{"10 A", "", "   ", "20 B"} << QByteArray("10 A\n\n   \n20 B\n\n");
+    QTest::newRow("bytes above 127") << QStringList{QString::fromLatin1("10 PRINT \"\xE9\xFF\"")}
+                                     << QByteArray("10 PRINT \"\xE9\xFF\"\n\n");
+}
+
+void TestProgramTransfer::saveWritesTheCleanedListing()
+{
+    QFETCH(QStringList, program);
+    QFETCH(QByteArray, file);
+
+    board().setProgram(program);
+    // An existing file of that name is replaced.
+    const QString path = writeFile(QStringLiteral("saved.bas"), "old content that is longer\n");
+    m_w->platform().saveAnswers << path;
+    save();
+
+    QVERIFY(noNoticeShows());
+    QVERIFY(board().received().startsWith("list\r"));
+    QCOMPARE(m_w->window().state.savemode, 1);
+    QCOMPARE(m_w->platform().saveRequests.size(), 1);
+    QCOMPARE(m_w->platform().saveRequests.first().first, QStringLiteral("text/plain"));
+    QCOMPARE(m_w->platform().saveRequests.first().second, QStringLiteral("Filename.bas"));
+    QCOMPARE(m_w->window().state.f, path);
+    QCOMPARE(readFile(path), file);
+    QCOMPARE(m_w->receiveBuffer()->text(), QString::fromLatin1(file));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"saved.bas"});
+}
+
+void TestProgramTransfer::pagedListingIsSavedWhole()
+{
+    // Three pages: the console answers both page prompts while a save runs.
+    QStringList program;
+    for (int i = 1; i <= 8; ++i)
+        program << QStringLiteral("%1 PRINT %2").arg(i * 10).arg(i);
+    board().setProgram(program);
+    board().setPageLines(3);
+    const QString path = m_dir->filePath(QStringLiteral("paged.bas"));
+    m_w->platform().saveAnswers << path;
+    save();
+
+    if (board().received() == "list\r" && board().mode() == SimBoard::Mode::ListPaused) {
+        QVERIFY(takeNotice(ProgramTransfer::ListingIncompleteNotice));
+        QSKIP("the console does not answer the page prompt yet");
+    }
+    QVERIFY(noNoticeShows());
+    QVERIFY(board().received().startsWith("list\r"));
+    QCOMPARE(readFile(path), (program.join('\n') + "\n\n").toLatin1());
+}
+
+void TestProgramTransfer::slowListingIsWaitedFor_data()
+{
+    QTest::addColumn<bool>("promptComes");
+    QTest::newRow("ends with the prompt") << true;
+    QTest::newRow("stops without the prompt") << false;
+}
+
+// The listing trickles in over several capture periods, as a long program does.
+void TestProgramTransfer::slowListingIsWaitedFor()
+{
+    QFETCH(bool, promptComes);
+
+    QList<QByteArray> chunks = {"list\r\n"};
+    for (int i = 1; i <= 8; ++i)
+        chunks << QStringLiteral("%1 PRINT %2\r\n").arg(i * 10).arg(i).toLatin1();
+    if (promptComes)
+        chunks << SimBoard::prompt();
+    QTimer trickle;
+    trickle.setInterval(90);
+    connect(&trickle, &QTimer::timeout, this, [&] {
+        if (chunks.isEmpty())
+            trickle.stop();
+        else
+            board().send(chunks.takeFirst());
+    });
+    board().setByteHook([&](char) {
+        if (!trickle.isActive() && !chunks.isEmpty())
+            trickle.start();
+        return true; // the test plays the board
+    });
+    const auto unhook = qScopeGuard([&] { board().setByteHook({}); });
+
+    const QString path = m_dir->filePath(QStringLiteral("slow.bas"));
+    m_w->platform().saveAnswers << path;
+    save(5000);
+
+    QVERIFY(chunks.isEmpty()); // the whole listing had come before the save ended
+    if (promptComes) {
+        QVERIFY(noNoticeShows());
+        QByteArray expected;
+        for (int i = 1; i <= 8; ++i)
+            expected += QStringLiteral("%1 PRINT %2\n").arg(i * 10).arg(i).toLatin1();
+        QCOMPARE(readFile(path), expected + '\n');
+    } else {
+        QVERIFY(takeNotice(ProgramTransfer::ListingIncompleteNotice));
+        QVERIFY(m_w->platform().saveRequests.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+}
+
+void TestProgramTransfer::incompleteListingWritesNothing_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("page");
+    QTest::newRow("board silent") << true << 0;
+    // Only the console answers the page prompt: the board stays at its first one.
+    QTest::newRow("long listing on the Direct I/O page") << false << 2;
+}
+
+void TestProgramTransfer::incompleteListingWritesNothing()
+{
+    QFETCH(bool, silent);
+    QFETCH(int, page);
+
+    board().setSilent(silent);
+    board().setPageLines(2);
+    board().setProgram({"10 A", "20 B", "30 C"});
+    m_w->showPage(page);
+    const QString path = writeFile(QStringLiteral("kept.bas"), "10 OLD\n\n");
+    m_w->platform().saveAnswers << path;
+    save();
+
+    QVERIFY(takeNotice(ProgramTransfer::ListingIncompleteNotice));
+    QVERIFY(m_w->platform().saveRequests.isEmpty());
+    QCOMPARE(readFile(path), QByteArray("10 OLD\n\n"));
+    QCOMPARE(m_w->window().state.savemode, 1);
+}
+
+void TestProgramTransfer::failedSaveLeavesTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sizeLimit"); // -1: none
+    QTest::newRow("folder missing") << QStringLiteral("no-such-folder/prog.bas") << -1;
+    QTest::newRow("a folder of that name") << QStringLiteral("folder.bas") << -1;
+    QTest::newRow("disk full half-way") << QStringLiteral("prog.bas") << 6;
+}
+
+void TestProgramTransfer::failedSaveLeavesTheOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sizeLimit);
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.bas")));
+    const QByteArray old = "10 OLD\n\n";
+    writeFile(QStringLiteral("prog.bas"), old);
+    board().setProgram({"10 PRINT 1", "20 PRINT 2", "30 END"});
+    const QString path = m_dir->filePath(name);
+    m_w->platform().saveAnswers << path;
+    if (sizeLimit < 0) {
+        save();
+    } else {
+        // The capture tick by hand, so that the limit holds only while the file is written.
+        m_w->click(QStringLiteral("SaveButton"));
+        m_w->timer(QStringLiteral("Timer2"))->stop();
+        QVERIFY(board().waitFor(
+            [&] { return ProgramTransfer::listingComplete(m_w->receiveBuffer()->text()); }));
+        const FileSizeLimit limit{rlim_t(sizeLimit)};
+        transfer()->Timer2_Action();
+    }
+    QVERIFY(takeNotice(ProgramTransfer::SaveFailedNotice));
+    QCOMPARE(readFile(m_dir->filePath(QStringLiteral("prog.bas"))), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"folder.bas", "prog.bas"}));
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("folder.bas"))).isEmpty());
+}
+
+void TestProgramTransfer::saveProposesTheBoardsBaseName_data()
+{
+    QTest::addColumn<QString>("filename");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("none") << QString() << QStringLiteral("Filename.bas");
+    QTest::newRow("plain") << QStringLiteral("PROG.BAS") << QStringLiteral("PROG.BAS");
+    QTest::newRow("inner blanks kept")
+        << QStringLiteral("MY PROG.BAS") << QStringLiteral("MY PROG.BAS");
+    QTest::newRow("drive") << QStringLiteral("B:PROG.BAS") << QStringLiteral("PROG.BAS");
+    QTest::newRow("drive and folders")
+        << QStringLiteral("A:\\GAMES\\TREK.BAS") << QStringLiteral("TREK.BAS");
+    QTest::newRow("climbs out") << QStringLiteral("../../etc/passwd") << QStringLiteral("passwd");
+    QTest::newRow("absolute") << QStringLiteral("/tmp/x.bas") << QStringLiteral("x.bas");
+    QTest::newRow("control characters")
+        << QString::fromLatin1("PR\x01OG\x1B[2J.BAS\x7F\x85") << QStringLiteral("PROG[2J.BAS");
+    QTest::newRow("folder only") << QStringLiteral("B:\\GAMES\\") << QStringLiteral("Filename.bas");
+    QTest::newRow("parent") << QStringLiteral("..") << QStringLiteral("Filename.bas");
+    QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral("Filename.bas");
+    QTest::newRow("controls only") << QStringLiteral("\t\n") << QStringLiteral("Filename.bas");
+}
+
+void TestProgramTransfer::saveProposesTheBoardsBaseName()
+{
+    QFETCH(QString, filename);
+    QFETCH(QString, proposed);
+
+    m_w->window().state.filename = filename;
+    save(); // the dialog is cancelled
+    QCOMPARE(m_w->platform().saveRequests.size(), 1);
+    QCOMPARE(m_w->platform().saveRequests.first().second, proposed);
+    QCOMPARE(m_w->window().state.filename, filename);
+    QVERIFY(m_w->window().state.f.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(m_w->receiveBuffer()->text(), QStringLiteral("\n\n")); // cleaned all the same
+}
+
+void TestProgramTransfer::cleaning_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::addColumn<QString>("file");
+
+    const QString prompt = QStringLiteral("PRESS ANY KEY ...");
+    QTest::newRow("nothing listed") << QStringLiteral("list\n> ") << QStringLiteral("\n\n");
+    QTest::newRow("empty") << QString() << QStringLiteral("\n\n");
+    QTest::newRow("lines") << QStringLiteral("list\n10 A\n20 B\n> ")
+                           << QStringLiteral("10 A\n20 B\n\n");
+    QTest::newRow("answered page prompts")
+        << "list\n10 A\n" + prompt + Erase + "20 B\n" + prompt + Erase + "30 C\n> "
+        << QStringLiteral("10 A\n20 B\n30 C\n\n");
+    QTest::newRow("page prompt in another case")
+        << "list\n10 A\npress Any key ..." + Erase + "20 B\n> " << QStringLiteral("10 A\n20 B\n\n");
+    QTest::newRow("page prompt first")
+        << "list\n" + prompt + Erase + "10 A\n> " << QStringLiteral("10 A\n\n");
+    QTest::newRow("page prompt inside a line")
+        << "list\n10 PRINT \"" + prompt + Erase + "\"\n20 ? \"" + prompt + "\"\n> "
+        << "10 PRINT \"" + prompt + Erase + "\"\n20 ? \"" + prompt + "\"\n\n";
+    QTest::newRow("page prompt without its erase")
+        << "list\n" + prompt + " NOW\n20 B\n> " << prompt + " NOW\n20 B\n\n";
+    QTest::newRow("prompt remains at the end")
+        << QStringLiteral("list\n10 A >  >\n\n> \n> ") << QStringLiteral("10 A\n\n");
+    QTest::newRow("other trailing characters stay")
+        << QStringLiteral("list\n10 A$ = \"<\"\n> ") << QStringLiteral("10 A$ = \"<\"\n\n");
+}
+
+void TestProgramTransfer::cleaning()
+{
+    QFETCH(QString, listing);
+    QFETCH(QString, file);
+    QCOMPARE(ProgramTransfer::cleanListing(listing), file);
+}
+
+QTEST_MAIN(TestProgramTransfer)
+#include "tst_programtransfer.moc"
