@@ -86,10 +86,10 @@ class TestProgramTransfer : public QObject
     SimBoard &board() { return m_w->board(); }
     QString writeFile(const QString &name, const QByteArray &bytes);
     static QByteArray readFile(const QString &path);
-    // The notice of that name once it shows, closed by the test; nullptr-safe checks follow.
+    // Waits for the notice of that name to show and closes it; false when none showed.
     bool takeNotice(const char *name, int timeoutMs = 2000);
     bool noNoticeShows();
-    // Presses Save and waits until the program has written `path` or told the user.
+    // Presses Save and waits until the save dialog was asked for or a notice shows.
     void save(int timeoutMs = 3000);
 
     std::unique_ptr<TestWindow> m_w;
