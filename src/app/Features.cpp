@@ -2,6 +2,12 @@
 
 #include "app/Window1.h"
 #include "applets/BoardReferences.h"
+#include "applets/BoardTerminals.h"
+#include "applets/LcdApplet.h"
+#include "applets/LedApplets.h"
+#include "applets/SpiApplet.h"
+#include "applets/TuneApplet.h"
+#include "applets/Voltmeter.h"
 #include "link/ProgramTransfer.h"
 #include "link/ReceiveRouter.h"
 #include "pins/PinButtons.h"
@@ -25,6 +31,13 @@ void attachFeatures(Window1 &window)
     new PinReadback(window);
 
     // Applets and board terminals.
+    new LedApplets(window);
+    new LcdApplet(window);
+    new TuneApplet(window);
+    new Voltmeter(window);
+    auto *spi = new SpiApplet(window);
+    window.spiAnswer = [spi](const QString &field) { spi->showAnswer(field); };
+    new BoardTerminals(window);
 
     // Board references.
     new BoardReferences(window);

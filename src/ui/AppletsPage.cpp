@@ -183,7 +183,12 @@ std::vector<ControlDesign> appletsPageDesign()
 
         // COM1 group.
         design(com1).at(40, 321, 382, 354).in(page).caption("Serial 1 Applet").size(12),
-        design("Serial1Term").at(46, 340, 299, 296).in(com1).font("Courier New").size(12),
+        design("Serial1Term")
+            .at(46, 340, 299, 296)
+            .in(com1)
+            .font("Courier New")
+            .size(12)
+            .isEditable(false),
         design("Ser1Send").at(46, 642, 316, 22).in(com1).size(12).isEditable(),
         design("Send1")
             .at(374, 642, 33, 22)
@@ -268,7 +273,12 @@ std::vector<ControlDesign> appletsPageDesign()
             .caption("Get")
             .size(12)
             .tip("Get bytes from serial port 2 buffer."),
-        design("Serial2Term").at(442, 339, 312, 297).in(com2).font("Courier New").size(12),
+        design("Serial2Term")
+            .at(442, 339, 312, 297)
+            .in(com2)
+            .font("Courier New")
+            .size(12)
+            .isEditable(false),
         design("ClearScrollbackButton111")
             .at(763, 601, 50, 16)
             .in(com2)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class Window1;
+
+// Board command lines as the applets type them into the board's console: the text and exactly
+// one terminator, with nothing else written between them.
+namespace BoardLine
+{
+enum class End { CarriageReturn, LineFeed };
+
+void write(Window1 &window, const QString &text, End end = End::CarriageReturn);
+
+// The text of a one-line field without the CR and LF that a paste can put into it: either one
+// would end the board line early and run the rest as a line of its own.
+QString singleLine(const QString &text);
+} // namespace BoardLine

@@ -1,0 +1,162 @@
+#include "applets/BoardTerminals.h"
+
+#include "app/Window1.h"
+#include "applets/BoardLine.h"
+#include "link/AnswerText.h"
+#include "link/TextPane.h"
+#include "ui/TextArea.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <limits>
+
+namespace
+{
+constexpr QChar Quote = QLatin1Char('"');
+// The board's line break and prompt after the bytes it printed.
+constexpr int PromptLength = 3;
+} // namespace
+
+BoardTerminals::BoardTerminals(Window1 &window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("BoardTerminals"));
+    m_com1 = makePort(window, 1, QStringLiteral("Timer6"));
+    m_com1.flowControl = window.ctl<QPushButton>(QStringLiteral("Serial1FC"));
+    m_com1.openCollector = window.ctl<QPushButton>(QStringLiteral("Serial1OC"));
+    m_com2 = makePort(window, 2, QStringLiteral("Timer9"));
+
+    const auto bind = [this, &window](const QString &button, void (BoardTerminals::*handler)()) {
+        connect(window.ctl<QPushButton>(button), &QPushButton::clicked, this, handler);
+    };
+    bind(QStringLiteral("OpenSerial1"), &BoardTerminals::OpenSerial1_Action);
+    bind(QStringLiteral("Send1"), &BoardTerminals::Send1_Action);
+    bind(QStringLiteral("Ser1Get1"), &BoardTerminals::Ser1Get1_Action);
+    bind(QStringLiteral("ClearScrollbackButton112"),
+         &BoardTerminals::ClearScrollbackButton112_Action);
+    bind(QStringLiteral("OpenSerial2"), &BoardTerminals::OpenSerial2_Action);
+    bind(QStringLiteral("Send2"), &BoardTerminals::Send2_Action);
+    bind(QStringLiteral("Ser2Get1"), &BoardTerminals::Ser2Get1_Action);
+    bind(QStringLiteral("ClearScrollbackButton111"),
+         &BoardTerminals::ClearScrollbackButton111_Action);
+    connect(m_com1.timer, &QTimer::timeout, this, &BoardTerminals::Timer6_Action);
+    connect(m_com2.timer, &QTimer::timeout, this, &BoardTerminals::Timer9_Action);
+    m_com1.term->setMouseDownHandler([this](int x, int y) { return Serial1Term_MouseDown(x, y); });
+    m_com2.term->setMouseDownHandler([this](int x, int y) { return Serial2Term_MouseDown(x, y); });
+}
+
+BoardTerminals::Port BoardTerminals::makePort(Window1 &window, int number, const QString &timerName)
+{
+    const QString suffix = QString::number(number);
+    Port p;
+    p.number = number;
+    p.open = window.ctl<QPushButton>(QStringLiteral("OpenSerial") + suffix);
+    p.baud = window.ctl<QComboBox>(QStringLiteral("Serial%1Baud").arg(suffix));
+    p.bufferSize = window.ctl<QLineEdit>(QStringLiteral("BuffSize") + suffix);
+    p.send = window.ctl<QLineEdit>(QStringLiteral("Ser%1Send").arg(suffix));
+    p.term = window.ctl<TextArea>(QStringLiteral("Serial%1Term").arg(suffix));
+    p.timer = window.timer(timerName);
+    // Until a read has started a wait, the cut is the one a get answer needs.
+    p.echoLength = getLine(number).size() + 1;
+    // What the user types goes out whole, however long.
+    p.send->setMaxLength(std::numeric_limits<int>::max());
+    return p;
+}
+
+QString BoardTerminals::openLine(int number) const
+{
+    const Port &p = port(number);
+    const QString n = QString::number(number);
+    QString line = QStringLiteral("OPEN ") + Quote + QStringLiteral("COM") + n + QLatin1Char(':') +
+                   p.baud->currentText() + QStringLiteral(", ") + p.bufferSize->text();
+    if (p.flowControl && p.flowControl->isChecked())
+        line += QStringLiteral(", FC");
+    if (p.openCollector && p.openCollector->isChecked())
+        line += QStringLiteral(", OC");
+    return line + Quote + QStringLiteral(" AS #") + n;
+}
+
+QString BoardTerminals::closeLine(int number)
+{
+    return QStringLiteral("CLOSE #%1").arg(number);
+}
+
+QString BoardTerminals::sendLine(int number) const
+{
+    return QStringLiteral("PRINT #%1, ").arg(number) + Quote + quoted(port(number).send->text()) +
+           Quote;
+}
+
+QString BoardTerminals::getLine(int number)
+{
+    return QStringLiteral("IF LOC(#%1) > 0 THEN PRINT INPUT$(LOC(#%1), #%1)").arg(number);
+}
+
+QString BoardTerminals::clickLine(int number)
+{
+    return QStringLiteral("IF LOF(#%1) > 0 THEN PRINT INPUT$(1, #%1)").arg(number);
+}
+
+QString BoardTerminals::quoted(const QString &text)
+{
+    QString body = BoardLine::singleLine(text);
+    body.replace(Quote, QStringLiteral("\" + CHR$(34) + \""));
+    return body;
+}
+
+void BoardTerminals::OpenSerial_Action(Port &p)
+{
+    // The receive buffer is left alone: the next copy cuts whatever it then holds.
+    if (p.open->isChecked()) {
+        BoardLine::write(m_window, openLine(p.number), BoardLine::End::LineFeed);
+        p.timer->start();
+    } else {
+        BoardLine::write(m_window, closeLine(p.number), BoardLine::End::LineFeed);
+        p.timer->stop();
+    }
+}
+
+void BoardTerminals::Send_Action(Port &p)
+{
+    BoardLine::write(m_window, sendLine(p.number), BoardLine::End::LineFeed);
+}
+
+void BoardTerminals::SerGet_Action(Port &p)
+{
+    m_window.receiveBuffer()->clear();
+    const QString line = getLine(p.number);
+    BoardLine::write(m_window, line, BoardLine::End::LineFeed);
+    p.echoLength = line.size() + 1;
+    p.timer->start();
+}
+
+bool BoardTerminals::SerialTerm_MouseDown(Port &p, int, int)
+{
+    m_window.receiveBuffer()->clear();
+    const QString line = clickLine(p.number);
+    BoardLine::write(m_window, line, BoardLine::End::LineFeed);
+    // The click line's echo is shorter than the get line's; cutting by the get line's would
+    // swallow the byte the click read.
+    p.echoLength = line.size() + 1;
+    p.timer->start();
+    return false; // the pane still places its caret
+}
+
+void BoardTerminals::ClearScrollback_Action(Port &p)
+{
+    p.term->clear();
+}
+
+void BoardTerminals::CopyTimer_Action(Port &p)
+{
+    // While the port is not open as far as the program knows, the timer ticks on idly.
+    if (!p.open->isChecked())
+        return;
+    TextPane *buffer = m_window.receiveBuffer();
+    const QString &text = buffer->text();
+    p.term->appendRaw(
+        AnswerText::mid(text, p.echoLength, text.size() - p.echoLength - PromptLength));
+    buffer->clear();
+    p.timer->stop();
+}

@@ -1,0 +1,66 @@
+#include "applets/LedApplets.h"
+
+#include "app/Window1.h"
+#include "applets/BoardLine.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace
+{
+const char *const ScrollLow = "for a = 1 to 10 : setpin a, 8 : pin(a) = 1 : pause 300 : next a : "
+                              "for a = 10 to 1 step -1 : pin(a) = 0 : pause 300 : next a";
+const char *const ScrollHigh =
+    "for a = 1 to 10 : setpin a+10, 8 : pin(a+10) = 1 : pause 300 : next a : "
+    "for a = 10 to 1 step -1 : pin(a+10) = 0 : pause 300 : next a";
+} // namespace
+
+LedApplets::LedApplets(Window1 &window)
+    : QObject(&window), m_window(window), m_pin(window.ctl<QComboBox>(QStringLiteral("BlinkPin"))),
+      m_blink(window.ctl<QPushButton>(QStringLiteral("BlinkButton12"))),
+      m_timer(window.timer(QStringLiteral("Timer7")))
+{
+    setObjectName(QStringLiteral("LedApplets"));
+    connect(m_blink, &QPushButton::clicked, this, &LedApplets::BlinkButton12_Action);
+    connect(m_timer, &QTimer::timeout, this, &LedApplets::Timer7_Action);
+    connect(window.ctl<QPushButton>(QStringLiteral("BlinkButton111")), &QPushButton::clicked, this,
+            &LedApplets::BlinkButton111_Action);
+    connect(window.ctl<QPushButton>(QStringLiteral("BlinkButton13")), &QPushButton::clicked, this,
+            &LedApplets::BlinkButton13_Action);
+}
+
+void LedApplets::BlinkButton12_Action()
+{
+    // The pin box is locked while blinking, so the stop releases the pin the start took.
+    if (m_blink->isChecked()) {
+        BoardLine::write(m_window,
+                         QStringLiteral("SETPIN ") + m_pin->currentText() + QStringLiteral(", 8"));
+        m_pin->setEnabled(false);
+        m_timer->start();
+    } else {
+        m_pin->setEnabled(true);
+        m_timer->stop();
+        BoardLine::write(m_window,
+                         QStringLiteral("SETPIN ") + m_pin->currentText() + QStringLiteral(", 0"));
+    }
+}
+
+void LedApplets::Timer7_Action()
+{
+    // The level carries over from one run to the next: nothing resets it at a stop.
+    int &level = m_window.state.AppBlinkState;
+    level = level == 0 ? 1 : 0;
+    BoardLine::write(m_window, QStringLiteral("PIN(") + m_pin->currentText() +
+                                   QStringLiteral(") = ") + QString::number(level));
+}
+
+void LedApplets::BlinkButton111_Action()
+{
+    BoardLine::write(m_window, QLatin1String(ScrollLow));
+}
+
+void LedApplets::BlinkButton13_Action()
+{
+    BoardLine::write(m_window, QLatin1String(ScrollHigh));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QComboBox;
+class QPushButton;
+class QTimer;
+class Window1;
+
+// The "Blink LED" and "Scroll LEDs" groups: one pin driven high and low by `Timer7`, and two
+// direct-mode lines that the board runs by itself to light ten pins in turn.
+class LedApplets : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit LedApplets(Window1 &window);
+
+    void BlinkButton12_Action();
+    void Timer7_Action();
+    void BlinkButton111_Action();
+    void BlinkButton13_Action();
+
+  private:
+    Window1 &m_window;
+    QComboBox *m_pin;
+    QPushButton *m_blink;
+    QTimer *m_timer;
+};

@@ -1,0 +1,31 @@
+#include "applets/LineSequencer.h"
+
+#include "applets/BoardLine.h"
+
+#include <QTimer>
+
+LineSequencer::LineSequencer(Window1 &window, QTimer *timer, int &state, std::vector<Step> steps)
+    : m_window(window), m_timer(timer), m_state(state), m_steps(std::move(steps))
+{
+}
+
+void LineSequencer::start()
+{
+    m_timer->start();
+    m_state = 1;
+}
+
+void LineSequencer::tick(const LineFor &lineFor)
+{
+    if (m_state == Finished) {
+        m_timer->stop();
+        return;
+    }
+    for (const Step &step : m_steps) {
+        if (step.state != m_state)
+            continue;
+        BoardLine::write(m_window, lineFor ? lineFor(step) : step.line);
+        m_state = step.next;
+        return;
+    }
+}

@@ -1,0 +1,90 @@
+#include "applets/SpiApplet.h"
+
+#include "app/Window1.h"
+#include "applets/BoardLine.h"
+#include "link/TextPane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <limits>
+
+SpiApplet::SpiApplet(Window1 &window)
+    : QObject(&window), m_window(window), m_rx(window.ctl<QComboBox>(QStringLiteral("SPIrx"))),
+      m_tx(window.ctl<QComboBox>(QStringLiteral("SPItx"))),
+      m_clk(window.ctl<QComboBox>(QStringLiteral("SPIclk"))),
+      m_rate(window.ctl<QComboBox>(QStringLiteral("SPIrate"))),
+      m_mode(window.ctl<QComboBox>(QStringLiteral("SPIpol"))),
+      m_openCollector(window.ctl<QCheckBox>(QStringLiteral("SPIOC"))),
+      m_byte(window.ctl<QLineEdit>(QStringLiteral("SPIsendByte"))),
+      m_answer(window.ctl<QLineEdit>(QStringLiteral("SPIrecByte")))
+{
+    setObjectName(QStringLiteral("SpiApplet"));
+    m_answer->setMaxLength(std::numeric_limits<int>::max());
+    connect(window.ctl<QPushButton>(QStringLiteral("SPIme1")), &QPushButton::clicked, this,
+            &SpiApplet::SPIme1_Action);
+}
+
+QString SpiApplet::exchangeLine() const
+{
+    const QString rx = m_rx->currentText();
+    const QString tx = m_tx->currentText();
+    const QString clk = m_clk->currentText();
+    const QString output =
+        m_openCollector->isChecked() ? QStringLiteral(", 9 :") : QStringLiteral(", 8 :");
+    const QString arguments = QStringList{rx,
+                                          tx,
+                                          clk,
+                                          QString::number(hexValue(m_byte->text())),
+                                          m_rate->currentText(),
+                                          m_mode->currentText()}
+                                  .join(QStringLiteral(", "));
+
+    // Five statements chained into one direct-mode line; every piece starts with a blank.
+    const QString receiveSetup = QStringLiteral(" SETPIN ") + rx + QStringLiteral(", 2 :");
+    const QString sendSetup = QStringLiteral(" SETPIN ") + tx + output;
+    const QString clockPreset = QStringLiteral(" PIN(") + clk + QStringLiteral(") = 1 :");
+    const QString clockSetup = QStringLiteral(" SETPIN ") + clk + output;
+    const QString exchange = QStringLiteral(" PRINT Hex$(SPI(") + arguments + QStringLiteral("))");
+    return receiveSetup + sendSetup + clockPreset + clockSetup + exchange;
+}
+
+void SpiApplet::SPIme1_Action()
+{
+    m_window.receiveBuffer()->clear();
+    BoardLine::write(m_window, exchangeLine(), BoardLine::End::LineFeed);
+    m_window.state.iobutton = AwaitedAnswer;
+    m_window.timer(QStringLiteral("Timer4"))->start();
+}
+
+void SpiApplet::showAnswer(const QString &field)
+{
+    m_answer->setText(field);
+}
+
+quint64 SpiApplet::hexValue(const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    constexpr quint64 largest = std::numeric_limits<quint64>::max();
+    quint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text.at(i).toLatin1();
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        if (value > (largest >> 4))
+            return largest;
+        value = (value << 4) | quint64(digit);
+    }
+    return value;
+}

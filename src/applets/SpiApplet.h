@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class Window1;
+
+// The SPI group: one direct-mode line sets up the three pins, exchanges one byte and prints the
+// byte received in hexadecimal. The answer is awaited by the pin readback's `Timer4`, which
+// hands it back through `showAnswer`.
+class SpiApplet : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit SpiApplet(Window1 &window);
+
+    void SPIme1_Action();
+    // The pin readback's answer for the awaited SPI byte, shown as the board printed it.
+    void showAnswer(const QString &field);
+
+    // The line "Send" writes, without its line feed.
+    QString exchangeLine() const;
+    // The data field's hexadecimal digits as a number: leading blanks are skipped and reading
+    // stops at the first other character, so "" and "xyz" are 0. A value past 64 bits keeps
+    // the largest one.
+    static quint64 hexValue(const QString &text);
+
+    // `iobutton` while the SPI answer is awaited.
+    static constexpr int AwaitedAnswer = 50;
+
+  private:
+    Window1 &m_window;
+    QComboBox *m_rx;
+    QComboBox *m_tx;
+    QComboBox *m_clk;
+    QComboBox *m_rate;
+    QComboBox *m_mode;
+    QCheckBox *m_openCollector;
+    QLineEdit *m_byte;
+    QLineEdit *m_answer;
+};

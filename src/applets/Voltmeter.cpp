@@ -1,0 +1,78 @@
+#include "applets/Voltmeter.h"
+
+#include "app/Window1.h"
+#include "applets/BoardLine.h"
+#include "link/AnswerText.h"
+#include "link/TextPane.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double StepsPerVolt = 33.0;
+} // namespace
+
+Voltmeter::Voltmeter(Window1 &window)
+    : QObject(&window), m_window(window), m_pin(window.ctl<QComboBox>(QStringLiteral("VoltPin"))),
+      m_scan(window.ctl<QPushButton>(QStringLiteral("VoltScan1"))),
+      m_text(window.ctl<QLineEdit>(QStringLiteral("VoltText"))),
+      m_bar(window.ctl<QProgressBar>(QStringLiteral("VoltBar"))),
+      m_timer(window.timer(QStringLiteral("Timer10")))
+{
+    setObjectName(QStringLiteral("Voltmeter"));
+    // The text is read back as the reading, so it must come back exactly as it was set.
+    m_text->setMaxLength(std::numeric_limits<int>::max());
+    m_barValue = m_bar->value();
+    m_bar->setProperty(RawValueProperty, m_barValue);
+    connect(m_scan, &QPushButton::clicked, this, &Voltmeter::VoltScan1_Action);
+    connect(m_timer, &QTimer::timeout, this, &Voltmeter::Timer10_Action);
+}
+
+QString Voltmeter::readRequest() const
+{
+    return QStringLiteral("PRINT PIN(") + m_pin->currentText() + QLatin1Char(')');
+}
+
+void Voltmeter::VoltScan1_Action()
+{
+    if (m_scan->isChecked()) {
+        m_window.receiveBuffer()->clear();
+        BoardLine::write(m_window,
+                         QStringLiteral("SETPIN ") + m_pin->currentText() + QStringLiteral(", 1"));
+        BoardLine::write(m_window, readRequest());
+        m_timer->start();
+    } else {
+        m_timer->stop();
+        // Releases the pin the box shows now, which need not be the one the start set up.
+        BoardLine::write(m_window,
+                         QStringLiteral("SETPIN ") + m_pin->currentText() + QStringLiteral(", 0"));
+    }
+}
+
+void Voltmeter::Timer10_Action()
+{
+    TextPane *buffer = m_window.receiveBuffer();
+    m_text->setText(AnswerText::field(buffer->text(), 2));
+    m_barValue = barValueFor(m_text->text());
+    m_bar->setProperty(RawValueProperty, m_barValue);
+    m_bar->setValue(qBound(m_bar->minimum(), m_barValue, m_bar->maximum()));
+    buffer->clear();
+    BoardLine::write(m_window, readRequest());
+}
+
+int Voltmeter::barValueFor(const QString &reading)
+{
+    const double product = AnswerText::basicVal(reading) * StepsPerVolt;
+    if (!std::isfinite(product))
+        return 0;
+    // Readings far outside the board's range still give a whole number that fits.
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return int(std::lround(qBound(lowest, product, highest)));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class Window1;
+
+// The "Voltmeter" group: reads one analog pin over and over. Each tick of `Timer10` shows the
+// answer to the request sent one tick earlier, as the board's text and as a bar of 33 steps per
+// volt, then sends the next request.
+class Voltmeter : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit Voltmeter(Window1 &window);
+
+    void VoltScan1_Action();
+    void Timer10_Action();
+
+    // The bar's value as the reading gives it, also above the bar's maximum or below zero; the
+    // bar itself can only show the clamped value. Kept on the bar as this dynamic property too.
+    int barValue() const { return m_barValue; }
+    static constexpr const char *RawValueProperty = "rawValue";
+
+    // 33 times the reading, as a whole number (the nearest one).
+    static int barValueFor(const QString &reading);
+
+  private:
+    QString readRequest() const;
+
+    Window1 &m_window;
+    QComboBox *m_pin;
+    QPushButton *m_scan;
+    QLineEdit *m_text;
+    QProgressBar *m_bar;
+    QTimer *m_timer;
+    int m_barValue = 0;
+};
