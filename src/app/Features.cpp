@@ -13,6 +13,8 @@
 #include "pins/PinButtons.h"
 #include "pins/PinReadback.h"
 #include "pins/PinSelectors.h"
+#include "utility/BoardInfo.h"
+#include "utility/TransferEngine.h"
 
 void attachFeatures(Window1 &window)
 {
@@ -24,6 +26,9 @@ void attachFeatures(Window1 &window)
     new ProgramTransfer(window);
 
     // Board utilities and file transfer.
+    new BoardInfo(window);
+    auto *transfer = new TransferEngine(window);
+    router->setUtilityReaction([transfer](unsigned char byte) { transfer->utilityStep(byte); });
 
     // Direct I/O pins.
     new PinSelectors(window);

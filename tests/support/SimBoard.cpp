@@ -315,6 +315,7 @@ void SimBoard::runLine(const QString &line)
     emit lineRun(line);
 
     bool promptFollows = true;
+    m_holdPrompt = false;
     std::optional<QStringList> scripted;
     if (m_hook)
         scripted = m_hook(line);
@@ -329,7 +330,7 @@ void SimBoard::runLine(const QString &line)
     } else {
         promptFollows = runStatements(line);
     }
-    if (promptFollows)
+    if (promptFollows && !m_holdPrompt)
         queueReply(prompt());
 }
 

@@ -90,6 +90,10 @@ class SimBoard : public QObject
     // Adds or replaces a statement of the dispatch table; the keyword is case-insensitive.
     void addCommand(const QString &keyword, Command handler);
     void setByteHook(ByteHook hook) { m_byteHook = std::move(hook); }
+    // Called from a hook or a command while its line runs: no prompt follows the line, because
+    // the command has taken the console over (a transfer, a paged listing); whoever took it
+    // prints the prompt when done.
+    void holdPrompt() { m_holdPrompt = true; }
 
     // Pins. PRINT PIN(n) answers pinValue(n), "0" unless set; PIN(n) = v sets both.
     void setPin(int n, const QString &value) { m_pinValues.insert(n, value); }
@@ -158,6 +162,7 @@ class SimBoard : public QObject
 
     Hook m_hook;
     ByteHook m_byteHook;
+    bool m_holdPrompt = false;
     QHash<QString, QStringList> m_answers;
     QHash<QString, Statement> m_statements;
 

@@ -1,0 +1,81 @@
+#include "utility/BoardInfo.h"
+
+#include "app/Window1.h"
+#include "link/AnswerText.h"
+#include "link/SerialLink.h"
+#include "link/TextPane.h"
+#include "ui/TextArea.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace
+{
+constexpr int InfoRows = 9;
+constexpr int FileNameRow = 4;
+const QChar Quote = QLatin1Char('"');
+const QChar CR = QLatin1Char('\r');
+} // namespace
+
+const QString BoardInfo::InfoQuery =
+    QStringLiteral("Print date$ : print time$ : print mm.ver : print mm.drive$ : print mm.fname$ : "
+                   "print mm.hres : print mm.vres : print mm.errno : print mm.device$");
+
+BoardInfo::BoardInfo(Window1 &window) : QObject(&window), m_window(window)
+{
+    connect(window.ctl<QPushButton>(QStringLiteral("ReadInfoButton")), &QPushButton::clicked, this,
+            &BoardInfo::ReadInfoButton_Action);
+    connect(window.ctl<QPushButton>(QStringLiteral("TimeDateButton1")), &QPushButton::clicked, this,
+            &BoardInfo::TimeDateButton1_Action);
+    connect(window.timer(QStringLiteral("Timer3")), &QTimer::timeout, this,
+            &BoardInfo::Timer3_Action);
+}
+
+void BoardInfo::ReadInfoButton_Action()
+{
+    m_window.serial()->write(InfoQuery + CR);
+    // Emptied after the write: nothing of the answer can arrive before this handler returns.
+    m_window.receiveBuffer()->clear();
+    m_window.timer(QStringLiteral("Timer3"))->start();
+}
+
+void BoardInfo::Timer3_Action()
+{
+    m_window.ctl<TextArea>(QStringLiteral("TextArea1"))->clear();
+
+    // The values are counted from the end, so whatever came before the echo moves no row.
+    const QString answer = m_window.receiveBuffer()->text();
+    const int n = AnswerText::fieldCount(answer);
+    auto *table = m_window.ctl<QTableWidget>(QStringLiteral("Listbox1"));
+    for (int row = 0; row < InfoRows; ++row) {
+        const QString value = AnswerText::field(answer, n - InfoRows + row);
+        QTableWidgetItem *cell = table->item(row, 1);
+        if (!cell) {
+            cell = new QTableWidgetItem;
+            table->setItem(row, 1, cell);
+        }
+        cell->setText(value);
+        if (row == FileNameRow)
+            m_window.state.filename = value;
+    }
+    m_window.timer(QStringLiteral("Timer3"))->stop();
+}
+
+void BoardInfo::TimeDateButton1_Action()
+{
+    const QDateTime now = m_window.platform().now();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    SerialLink *serial = m_window.serial();
+    serial->write(QStringLiteral("date$ = ") + Quote);
+    serial->write(QString::number(date.day()) + QLatin1Char('-'));
+    serial->write(QString::number(date.month()) + QLatin1Char('-'));
+    serial->write(QString::number(date.year()));
+    serial->write(Quote + QStringLiteral(" : "));
+    serial->write(QStringLiteral("time$ = ") + Quote);
+    serial->write(QString::number(time.hour()) + QLatin1Char(':'));
+    serial->write(QString::number(time.minute()) + QLatin1Char(':'));
+    serial->write(QString::number(time.second()));
+    serial->write(QString(Quote) + CR);
+}

@@ -1,0 +1,209 @@
+#include "utility/TransferEngine.h"
+
+#include "app/Window1.h"
+#include "link/SerialLink.h"
+#include "link/TextPane.h"
+#include "ui/TextArea.h"
+#include "utility/TransferProtocol.h"
+#include "utility/XmodemDownload.h"
+#include "utility/XmodemUpload.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace TransferState;
+
+namespace
+{
+constexpr unsigned char CR = 13;
+const QChar CarriageReturn = QLatin1Char('\r');
+} // namespace
+
+TransferEngine::TransferEngine(Window1 &window)
+    : QObject(&window), m_window(window),
+      m_status(new TextPane(window.ctl<TextArea>(QStringLiteral("TransferStatus")), this)),
+      m_upload(new XmodemUpload(window, *this)), m_download(new XmodemDownload(window, *this))
+{
+    const auto button = [&window](const char *name) {
+        return window.ctl<QAbstractButton>(QLatin1String(name));
+    };
+    connect(button("SelA"), &QAbstractButton::clicked, this, &TransferEngine::SelA_Action);
+    connect(button("SelB"), &QAbstractButton::clicked, this, &TransferEngine::SelB_Action);
+    connect(button("DirButton"), &QAbstractButton::clicked, this,
+            &TransferEngine::DirButton_Action);
+    connect(button("anykey"), &QAbstractButton::clicked, this, &TransferEngine::anykey_Action);
+    connect(button("ClearScrollbackButton12"), &QAbstractButton::clicked, this,
+            &TransferEngine::ClearScrollbackButton12_Action);
+    connect(button("LoadButtonA"), &QAbstractButton::clicked, this,
+            &TransferEngine::LoadButtonA_Action);
+    connect(button("SaveFromMMButton"), &QAbstractButton::clicked, this,
+            &TransferEngine::SaveFromMMButton_Action);
+    connect(window.timer(QStringLiteral("Timer5")), &QTimer::timeout, this,
+            &TransferEngine::Timer5_Action);
+}
+
+void TransferEngine::SelA_Action()
+{
+    m_window.ctl<QRadioButton>(QStringLiteral("SelA"))->setChecked(true);
+    m_window.ctl<QRadioButton>(QStringLiteral("SelB"))->setChecked(false);
+}
+
+void TransferEngine::SelB_Action()
+{
+    m_window.ctl<QRadioButton>(QStringLiteral("SelB"))->setChecked(true);
+    m_window.ctl<QRadioButton>(QStringLiteral("SelA"))->setChecked(false);
+}
+
+void TransferEngine::DirButton_Action()
+{
+    m_status->append(QString(2, CarriageReturn));
+    m_status->append(writeDriveCommand());
+    m_window.state.xstate = xlistdrive;
+    startTimer5();
+}
+
+void TransferEngine::anykey_Action()
+{
+    m_status->append(CarriageReturn);
+    m_window.serial()->write(QByteArray(1, char(CR)));
+    m_window.state.xstate = xlistcapture;
+    startTimer5();
+}
+
+void TransferEngine::ClearScrollbackButton12_Action()
+{
+    m_status->clear();
+}
+
+void TransferEngine::LoadButtonA_Action()
+{
+    m_upload->LoadButtonA_Action();
+}
+
+void TransferEngine::SaveFromMMButton_Action()
+{
+    m_download->SaveFromMMButton_Action();
+}
+
+void TransferEngine::Timer5_Action()
+{
+    // Exactly one step per tick, chosen by the state the tick finds.
+    WindowState &s = m_window.state;
+    switch (s.xstate) {
+    case xsendstart:
+        m_upload->sendStart();
+        break;
+    case xsendblock:
+        m_upload->sendBlock();
+        break;
+    case xsendeot:
+        m_upload->sendEot();
+        break;
+    case xlistdrive:
+        // The board gets one period to change its drive.
+        s.xstate = xlistfiles;
+        break;
+    case xlistfiles:
+        m_window.serial()->write(QByteArrayLiteral("files \r"));
+        s.xstate = xlistcapture;
+        break;
+    case xlistcapture:
+        stopTimer5();
+        s.xstate = xlistdone;
+        break;
+    case xrecvdrive:
+        s.xstate = xrecvstart;
+        break;
+    case xrecvstart:
+        m_download->sendStart();
+        break;
+    case xrecvnak:
+        m_download->sendNak();
+        break;
+    case xrecvblocks:
+        m_download->checkBlocks();
+        break;
+    case xrecvsave:
+        m_download->save();
+        break;
+    default:
+        // Waiting for the board (2, 4) or at rest (0, 7, 13, 25).
+        break;
+    }
+}
+
+void TransferEngine::utilityStep(unsigned char byte)
+{
+    switch (m_window.state.xstate) {
+    case xsendwaitnak:
+        m_upload->awaitStart();
+        break;
+    case xsendwaitack:
+        m_upload->awaitAnswer();
+        break;
+    case xlistcapture:
+        if (byte != CR)
+            m_status->append(QChar(byte));
+        break;
+    case xrecvblocks:
+        m_download->storeByte(byte);
+        break;
+    default:
+        break;
+    }
+}
+
+void TransferEngine::appendStatus(const QString &line)
+{
+    m_status->append(line + CarriageReturn);
+}
+
+bool TransferEngine::driveA() const
+{
+    return m_window.ctl<QRadioButton>(QStringLiteral("SelA"))->isChecked();
+}
+
+QString TransferEngine::driveCommand() const
+{
+    return driveA() ? QStringLiteral("drive \"a:\"\r") : QStringLiteral("drive \"b:\"\r");
+}
+
+QString TransferEngine::writeDriveCommand()
+{
+    const QString command = driveCommand();
+    m_window.serial()->write(command);
+    return command;
+}
+
+void TransferEngine::startTimer5()
+{
+    m_window.timer(QStringLiteral("Timer5"))->start();
+}
+
+void TransferEngine::stopTimer5()
+{
+    m_window.timer(QStringLiteral("Timer5"))->stop();
+}
+
+bool TransferEngine::transferRunning() const
+{
+    const int x = m_window.state.xstate;
+    return (x >= xsendstart && x <= xsendeot) || (x >= xrecvdrive && x <= xrecvsave);
+}
+
+bool TransferEngine::isQuotable(const QString &name)
+{
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        if (u == '"' || u < 0x20 || (u >= 0x7F && u <= 0x9F) || u > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+QString TransferEngine::nameRefusedLine()
+{
+    return QStringLiteral("Not sent: the file name holds a double quote, a control character or a "
+                          "character outside Latin-1");
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+class TextPane;
+class Window1;
+class XmodemDownload;
+class XmodemUpload;
+
+// The file side of the "Utility" tab: one state machine (`xstate`) driven by the ticks of
+// `Timer5` and by the bytes of the utility route, for the drive choice, the file listing and
+// the two XMODEM transfers. The listing lives here; the transfers have their own classes.
+class TransferEngine : public QObject
+{
+    Q_OBJECT
+  public:
+    // The largest file either transfer can hold in `fileguts`.
+    static constexpr int MaxFileBytes = 10000000;
+
+    explicit TransferEngine(Window1 &window);
+
+    void SelA_Action();
+    void SelB_Action();
+    void DirButton_Action();
+    void anykey_Action();
+    void ClearScrollbackButton12_Action();
+    void LoadButtonA_Action();
+    void SaveFromMMButton_Action();
+    void Timer5_Action();
+    // The utility route's reaction to one received byte, after the byte has been stored.
+    void utilityStep(unsigned char byte);
+
+    // The status area `TransferStatus`, as exact text; the widget mirrors it.
+    TextPane *status() const { return m_status; }
+    // Appends a line of the program's own, ended by a carriage return.
+    void appendStatus(const QString &line);
+
+    // "drive "a:"" or "drive "b:"" with its carriage return, as `SelA` stands now.
+    QString driveCommand() const;
+    // Writes the drive command and returns it.
+    QString writeDriveCommand();
+    bool driveA() const;
+
+    void startTimer5();
+    void stopTimer5();
+    // An upload or a download is between its first and its rest state.
+    bool transferRunning() const;
+
+    // A name can go between the double quotes of a board command only when it cannot end the
+    // string or the line early: no double quote, no control character, nothing beyond Latin-1.
+    static bool isQuotable(const QString &name);
+    // What the status area says when a name is refused.
+    static QString nameRefusedLine();
+
+  private:
+    Window1 &m_window;
+    TextPane *m_status;
+    XmodemUpload *m_upload;
+    XmodemDownload *m_download;
+};

@@ -1,0 +1,192 @@
+#include "support/UtilityFixture.h"
+
+#include "link/DebugWindow.h"
+#include "link/TextPane.h"
+#include "utility/TransferEngine.h"
+
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The drive choice and the file listing of the "Utility" tab, against the simulated board.
+class TestFileListing : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void listsTheChosenDrive_data();
+    void listsTheChosenDrive();
+    void listingCommandWaitsTwoTicks();
+    void textAfterTheCaptureReachesOnlyTheBuffer();
+    void anyKeyContinuesAPagedListing();
+    void anyKeyBeforeTheListingCommandEndsIt_data();
+    void anyKeyBeforeTheListingCommandEndsIt();
+    void clearDuringACaptureStartsTheText();
+    void driveChoiceSendsNothing();
+
+  private:
+    bool waitForRest();
+
+    std::unique_ptr<UtilityFixture> m_f;
+};
+
+void TestFileListing::init()
+{
+    m_f = std::make_unique<UtilityFixture>();
+    SimUtility &sim = m_f->sim();
+    sim.putFile("A:", "ONE.BAS", QByteArray(12, 'x'));
+    sim.putFile("A:", "TWO.TXT", "abc");
+    sim.putFile("B:", "SD.DAT", QByteArray(300, '\0'));
+}
+
+void TestFileListing::cleanup()
+{
+    m_f.reset();
+}
+
+bool TestFileListing::waitForRest()
+{
+    return m_f->board().waitFor(
+        [this] { return m_f->state().xstate == 13 && !m_f->w().timer("Timer5")->isActive(); });
+}
+
+void TestFileListing::listsTheChosenDrive_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("listing");
+    QTest::newRow("A:") << "SelA" << QByteArray("drive \"a:\"\r")
+                        << "ONE.BAS         12\nTWO.TXT         3\n2 files\n";
+    QTest::newRow("B:") << "SelB" << QByteArray("drive \"b:\"\r")
+                        << "SD.DAT          300\n1 files\n";
+}
+
+void TestFileListing::listsTheChosenDrive()
+{
+    QFETCH(QString, radio);
+    QFETCH(QByteArray, command);
+    QFETCH(QString, listing);
+    m_f->w().click(radio);
+
+    m_f->w().click("DirButton");
+    QCOMPARE(m_f->status(), "\r\r" + QString::fromLatin1(command));
+    QVERIFY(waitForRest());
+
+    QCOMPARE(m_f->board().received(), command + "files \r");
+    // The board's lines end with CR LF; the CRs reach neither the status area nor the buffer,
+    // and the echo of the drive command came before the capture.
+    QCOMPARE(m_f->status(), "\r\r" + QString::fromLatin1(command) + "files \n" + listing + "> ");
+    const QString buffer = m_f->w().receiveBuffer()->text();
+    QVERIFY(!buffer.contains('\r'));
+    QVERIFY(buffer.endsWith("files \n" + listing + "> "));
+    const QString hex = m_f->w()->debugWindow()->hexBuffer()->text();
+    QVERIFY(hex.startsWith("64 72 69 76 65 20 22 "));
+    QCOMPARE(hex.count(' '), buffer.size());
+    QVERIFY(!(" " + hex).contains(" D "));
+}
+
+void TestFileListing::listingCommandWaitsTwoTicks()
+{
+    SimBoard &board = m_f->board();
+    QElapsedTimer clock;
+    qint64 listingAt = -1;
+    connect(&board, &SimBoard::lineRun, this, [&](const QString &line) {
+        if (line.startsWith("files"))
+            listingAt = clock.elapsed();
+    });
+    clock.start();
+    m_f->w().click("DirButton");
+    QVERIFY(waitForRest());
+    const qint64 restAt = clock.elapsed();
+    QVERIFY2(listingAt >= 95, qPrintable(QString::number(listingAt)));
+    QVERIFY2(restAt >= 145, qPrintable(QString::number(restAt)));
+}
+
+void TestFileListing::textAfterTheCaptureReachesOnlyTheBuffer()
+{
+    m_f->w().click("DirButton");
+    QVERIFY(waitForRest());
+    const QString status = m_f->status();
+    m_f->board().send("late\r\n");
+    QVERIFY(m_f->board().waitFor(
+        [this] { return m_f->w().receiveBuffer()->text().endsWith("late\n"); }));
+    QCOMPARE(m_f->status(), status);
+}
+
+void TestFileListing::anyKeyContinuesAPagedListing()
+{
+    SimUtility &sim = m_f->sim();
+    sim.putFile("A:", "THREE.BAS", "1");
+    sim.setFilesPageLines(2);
+
+    m_f->w().click("DirButton");
+    QVERIFY(waitForRest());
+    const QString firstPage =
+        "\r\rdrive \"a:\"\rfiles \nONE.BAS         12\nTHREE.BAS       1\nPRESS ANY KEY ...";
+    QCOMPARE(m_f->status(), firstPage);
+
+    m_f->board().clearReceived();
+    m_f->w().click("anykey");
+    QCOMPARE(m_f->state().xstate, 12);
+    QVERIFY(waitForRest());
+    QCOMPARE(m_f->board().received(), QByteArray("\r"));
+    // The board blanks its page prompt out with CR, blanks, CR; only the blanks are kept.
+    QCOMPARE(m_f->status(), firstPage + "\r" + QString(17, ' ') + "TWO.TXT         3\n3 files\n> ");
+}
+
+void TestFileListing::anyKeyBeforeTheListingCommandEndsIt_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("drive step") << 10;
+    QTest::newRow("listing step") << 11;
+}
+
+void TestFileListing::anyKeyBeforeTheListingCommandEndsIt()
+{
+    QFETCH(int, state);
+    m_f->w().click("DirButton");
+    QVERIFY(m_f->board().waitFor([&] { return m_f->state().xstate == state; }));
+    m_f->w().click("anykey");
+    QVERIFY(waitForRest());
+    QTest::qWait(120);
+    QCOMPARE(m_f->board().received(), QByteArray("drive \"a:\"\r\r"));
+}
+
+void TestFileListing::clearDuringACaptureStartsTheText()
+{
+    m_f->engine()->status()->setText("old lines\r");
+    m_f->w().click("anykey");
+    QCOMPARE(m_f->status(), QString("old lines\r\r"));
+    m_f->w().click("ClearScrollbackButton12");
+    QCOMPARE(m_f->status(), QString());
+    QCOMPARE(m_f->state().xstate, 12);
+    QVERIFY(m_f->w().timer("Timer5")->isActive());
+    m_f->board().send("xy");
+    QVERIFY(waitForRest());
+    // The lone CR the key sent is echoed as CR LF by the board.
+    QCOMPARE(m_f->status(), QString("xy\n> "));
+}
+
+void TestFileListing::driveChoiceSendsNothing()
+{
+    auto *a = m_f->w().ctl<QRadioButton>("SelA");
+    auto *b = m_f->w().ctl<QRadioButton>("SelB");
+    QVERIFY(a->isChecked());
+    m_f->w().click("SelB");
+    QVERIFY(b->isChecked() && !a->isChecked());
+    m_f->w().click("SelA");
+    QVERIFY(a->isChecked() && !b->isChecked());
+    QTest::qWait(100);
+    QCOMPARE(m_f->board().received(), QByteArray());
+    QCOMPARE(m_f->state().xstate, 0);
+    QCOMPARE(m_f->status(), QString());
+}
+
+QTEST_MAIN(TestFileListing)
+#include "tst_filelisting.moc"

@@ -1,0 +1,542 @@
+#include "support/UtilityFixture.h"
+
+#include "link/DebugWindow.h"
+#include "link/TextPane.h"
+#include "utility/TransferEngine.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// XMODEM upload and download against the simulated board's own XMODEM peer, byte for byte.
+class TestXmodem : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void uploadsEveryByte_data();
+    void uploadsEveryByte();
+    void uploadOfThreeBytesOnTheWire();
+    void nakedBlockIsSentAgain();
+    void progressFollowsTheAcknowledgedBlocks_data();
+    void progressFollowsTheAcknowledgedBlocks();
+    void refusedUploads_data();
+    void refusedUploads();
+    void largestFileFits();
+    void lastBlockIsPaddedWithZeros();
+    void cancelledDialogClearsOnlyAnIdleBuffer();
+    void cancelledDialogLeavesARunningDownload();
+
+    void downloadsEveryByte_data();
+    void downloadsEveryByte();
+    void downloadOfTwoBlocksOnTheWire();
+    void rejectedBlocks_data();
+    void rejectedBlocks();
+    void slowLineIsNotAnsweredMidBlock();
+    void blockThatStopsShortIsRejected();
+    void bytesBeyondTheBlockRoomAreDropped();
+    void downloadThatWouldOverflowSavesNothing();
+    void cancelledSaveWritesNothing();
+    void unwritableSave_data();
+    void unwritableSave();
+    void emptySaveNameIsSentEmpty();
+    void refusedSaveNames_data();
+    void refusedSaveNames();
+
+  private:
+    QByteArray blockOnTheWire(const QByteArray &data, int number);
+
+    std::unique_ptr<UtilityFixture> m_f;
+};
+
+namespace
+{
+const char NAK = 21;
+const char ACK = 6;
+const char EOT = 4;
+
+QByteArray allValues()
+{
+    QByteArray bytes(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        bytes[i] = char(i);
+    return bytes;
+}
+
+void addFileTable()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("3 bytes") << QByteArray("abc");
+    QTest::newRow("129 bytes") << UtilityFixture::pattern(129);
+    QTest::newRow("256 bytes of 0..255") << allValues();
+    QTest::newRow("32769 bytes, block numbers wrap") << UtilityFixture::pattern(32769);
+}
+
+int blocksOf(const QByteArray &content)
+{
+    return int(qMax<qsizetype>(1, (content.size() + 127) / 128));
+}
+} // namespace
+
+void TestXmodem::init()
+{
+    m_f = std::make_unique<UtilityFixture>();
+}
+
+void TestXmodem::cleanup()
+{
+    m_f.reset();
+}
+
+// ---- upload ----
+
+void TestXmodem::uploadsEveryByte_data()
+{
+    addFileTable();
+}
+
+void TestXmodem::uploadsEveryByte()
+{
+    QFETCH(QByteArray, content);
+    const int blocks = blocksOf(content);
+    const QString path = m_f->writeFile("upload.bin", content);
+
+    QVERIFY(m_f->upload(path, blocks));
+
+    QCOMPARE(m_f->sim().file("A:", "upload.bin"), UtilityFixture::padded(content, 0, true));
+    const QList<QByteArray> sent = m_f->sim().blocksReceived();
+    QCOMPARE(sent.size(), blocks);
+    for (int i = 0; i < blocks; ++i) {
+        QCOMPARE(quint8(sent[i][1]), quint8((i + 1) & 255));
+        QCOMPARE(quint8(sent[i][2]), quint8(255 - ((i + 1) & 255)));
+    }
+    const QString status = m_f->status();
+    const QString of = " of " + QString::number(blocks) + "\r";
+    QVERIFY(status.contains("File size: " + QString::number(qMax(1, int(content.size()))) +
+                            "\rBlocks: " + QString::number(blocks) + "\r"));
+    QCOMPARE(status.count("\rBlock "), blocks);
+    QVERIFY(status.endsWith("Block " + QString::number(blocks) + of + "Transfer finished. \r\r"));
+    QVERIFY(!status.contains("failed"));
+    if (blocks == 257)
+        QVERIFY(status.contains("\rBlock 256" + of + "Block 257" + of));
+    // The commands, each block once, one EOT.
+    const QByteArray commands = "drive \"a:\"\rxmodem receive \"upload.bin\"\r";
+    QCOMPARE(m_f->board().received(), commands + sent.join() + EOT);
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+}
+
+QByteArray TestXmodem::blockOnTheWire(const QByteArray &data, int number)
+{
+    const QByteArray wire = m_f->board().received();
+    QByteArray head;
+    head.append(char(1)).append(char(number & 255)).append(char(255 - (number & 255)));
+    const qsizetype at = wire.indexOf(head + data.left(8));
+    return at < 0 ? QByteArray() : wire.mid(at, 132);
+}
+
+void TestXmodem::uploadOfThreeBytesOnTheWire()
+{
+    m_f->w().click("SelB");
+    const QString path = m_f->writeFile("three.bin", "abc");
+    QVERIFY(m_f->upload(path, 1));
+
+    QByteArray block("\x01\x01\xfe"
+                     "abc",
+                     6);
+    block.append(QByteArray(125, '\0'));
+    block.append(char(38));
+    QCOMPARE(m_f->board().received(),
+             "drive \"b:\"\rxmodem receive \"three.bin\"\r" + block + QByteArray(1, EOT));
+    QCOMPARE(m_f->status(), QString("Buffer Cleared\rFilename: three.bin\rFile Read\r"
+                                    "File size: 3\rBlocks: 1\rDrive B\r"
+                                    "Xmodem receive: \"three.bin\"\rWaiting for connection.\r"
+                                    "Connected\rBlock 1 of 1\rTransfer finished. \r\r"));
+    QVERIFY(m_f->sim().hasFile("B:", "three.bin"));
+    QVERIFY(!m_f->sim().hasFile("A:", "three.bin"));
+    QCOMPARE(m_f->w().ctl<QProgressBar>("TransferProgress")->value(), 100);
+    QCOMPARE(m_f->state().xstate, 7);
+}
+
+void TestXmodem::nakedBlockIsSentAgain()
+{
+    const QByteArray content = UtilityFixture::pattern(300);
+    m_f->sim().nakBlock(2, 3);
+    QVERIFY(m_f->upload(m_f->writeFile("naks.bin", content), 6));
+
+    const QList<QByteArray> sent = m_f->sim().blocksReceived();
+    QCOMPARE(sent.size(), 6);
+    for (int i = 2; i <= 4; ++i)
+        QCOMPARE(sent[i], sent[1]);
+    QVERIFY(m_f->status().contains("Block 1 of 3\rBlock failed 2 of 3\rBlock failed 2 of 3\r"
+                                   "Block failed 2 of 3\rBlock 2 of 3\rBlock 3 of 3\r"));
+    QCOMPARE(m_f->sim().file("A:", "naks.bin"), UtilityFixture::padded(content, 0, true));
+}
+
+void TestXmodem::progressFollowsTheAcknowledgedBlocks_data()
+{
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<QList<int>>("values");
+    QTest::newRow("1 block") << 1 << QList<int>{100};
+    QTest::newRow("3 blocks") << 3 << QList<int>{33, 66, 100};
+    QTest::newRow("7 blocks") << 7 << QList<int>{14, 28, 42, 57, 71, 85, 100};
+}
+
+void TestXmodem::progressFollowsTheAcknowledgedBlocks()
+{
+    QFETCH(int, blocks);
+    QFETCH(QList<int>, values);
+    QList<int> seen;
+    connect(m_f->w().ctl<QProgressBar>("TransferProgress"), &QProgressBar::valueChanged, this,
+            [&seen](int v) { seen << v; });
+    QVERIFY(m_f->upload(m_f->writeFile("p.bin", QByteArray(blocks * 128 - 5, 'p')), blocks));
+    QCOMPARE(seen, values);
+}
+
+void TestXmodem::refusedUploads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    const QString badName = TransferEngine::nameRefusedLine();
+    QTest::newRow("double quote") << "a\"b.bin" << badName;
+    QTest::newRow("carriage return") << "a\rb.bin" << badName;
+    QTest::newRow("line feed") << "a\nb.bin" << badName;
+    QTest::newRow("control byte") << QString("a\x01"
+                                             "b.bin")
+                                  << badName;
+    QTest::newRow("beyond Latin-1") << QString::fromUtf8("\u6587.bin") << badName;
+    QTest::newRow("missing file") << "gone.bin"
+                                  << "Cannot read file: gone.bin";
+    QTest::newRow("a folder") << "folder"
+                              << "Cannot read file: folder";
+    QTest::newRow("over 10000000 bytes") << "huge.bin"
+                                         << "Not sent: the file is larger than 10000000 bytes";
+}
+
+void TestXmodem::refusedUploads()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    QString path = m_f->path(name);
+    if (name == "folder") {
+        QDir().mkpath(path);
+    } else if (name == "huge.bin") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(TransferEngine::MaxFileBytes + 1));
+    } else if (name != "gone.bin") {
+        m_f->writeFile(name, "data");
+        QVERIFY(QFile::exists(path));
+    }
+    m_f->state().fileguts[5] = 42;
+
+    m_f->w().platform().openAnswers << path;
+    m_f->w().click("LoadButtonA");
+
+    QCOMPARE(m_f->status(), line + "\r");
+    QCOMPARE(m_f->state().xstate, 0);
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+    QCOMPARE(m_f->state().fileguts[5], quint8(42));
+    QTest::qWait(120);
+    QCOMPARE(m_f->board().received(), QByteArray());
+}
+
+void TestXmodem::largestFileFits()
+{
+    QByteArray content = UtilityFixture::pattern(TransferEngine::MaxFileBytes);
+    const QString path = m_f->writeFile("max.bin", content);
+    m_f->w().platform().openAnswers << path;
+    m_f->w().click("LoadButtonA");
+    QVERIFY(m_f->status().contains("File size: 10000000\rBlocks: 78125\r"));
+    QCOMPARE(m_f->state().fileguts[9999999], quint8(content.back()));
+    QCOMPARE(m_f->state().xstate, 1);
+    QVERIFY(m_f->board().waitForReceived("xmodem receive \"max.bin\"\r"));
+}
+
+void TestXmodem::lastBlockIsPaddedWithZeros()
+{
+    // What an earlier large transfer leaves past the part a new upload clears.
+    auto &guts = m_f->state().fileguts;
+    std::fill(guts.begin(), guts.end(), 0xAA);
+    const QByteArray content = UtilityFixture::pattern(1000001);
+    m_f->w().platform().openAnswers << m_f->writeFile("big.bin", content);
+    m_f->w().click("LoadButtonA");
+    QVERIFY(m_f->status().contains("Blocks: 7813\r"));
+    QCOMPARE(guts[1000000], quint8(content.back()));
+    for (int i = 1000001; i < 7813 * 128; ++i)
+        QVERIFY2(guts[i] == 0, qPrintable(QString::number(i)));
+}
+
+void TestXmodem::cancelledDialogClearsOnlyAnIdleBuffer()
+{
+    auto &guts = m_f->state().fileguts;
+    guts[0] = guts[999999] = guts[1000000] = 7;
+    m_f->w().click("LoadButtonA"); // no answer: cancelled
+    QCOMPARE(m_f->w().platform().openRequests, QStringList{"text/plain"});
+    QCOMPARE(guts[0], quint8(0));
+    QCOMPARE(guts[999999], quint8(0));
+    QCOMPARE(guts[1000000], quint8(7));
+    QCOMPARE(m_f->status(), QString());
+    QCOMPARE(m_f->state().xstate, 0);
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+    QTest::qWait(100);
+    QCOMPARE(m_f->board().received(), QByteArray());
+}
+
+void TestXmodem::cancelledDialogLeavesARunningDownload()
+{
+    const QByteArray content = UtilityFixture::pattern(1280);
+    m_f->sim().putFile("A:", "ten.bin", content);
+    m_f->w().ctl<QLineEdit>("SaveName")->setText("ten.bin");
+    m_f->w().platform().saveAnswers << m_f->path("ten.bin");
+    m_f->w().click("SaveFromMMButton");
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().filegutsindex >= 384; }));
+
+    m_f->w().click("LoadButtonA"); // cancelled in the middle of the download
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 5000));
+    QCOMPARE(UtilityFixture::readFile(m_f->path("ten.bin")), content);
+}
+
+// ---- download ----
+
+void TestXmodem::downloadsEveryByte_data()
+{
+    addFileTable();
+}
+
+void TestXmodem::downloadsEveryByte()
+{
+    QFETCH(QByteArray, content);
+    const int blocks = int((content.size() + 127) / 128);
+    m_f->sim().putFile("A:", "board.bin", content);
+    const QString target = m_f->path("saved.bin");
+
+    QVERIFY(m_f->download("board.bin", target, blocks));
+
+    // The board's fill of its last block is kept.
+    QCOMPARE(UtilityFixture::readFile(target), UtilityFixture::padded(content, 0x1A, false));
+    QCOMPARE(m_f->sim().answersReceived(),
+             QByteArray(1, NAK) + QByteArray(blocks, ACK) + QByteArray(1, ACK));
+    const QString status = m_f->status();
+    QCOMPARE(status.count("Read: "), blocks);
+    QVERIFY(!status.contains("mismatch"));
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+}
+
+void TestXmodem::downloadOfTwoBlocksOnTheWire()
+{
+    const QByteArray content = UtilityFixture::pattern(200);
+    m_f->sim().putFile("A:", "two.bin", content);
+    const QString target = m_f->writeFile("two.bin", "an older file");
+    auto *progress = m_f->w().ctl<QProgressBar>("TransferProgress");
+    const int progressBefore = progress->value();
+
+    QVERIFY(m_f->download("two.bin", target, 2));
+    QVERIFY(m_f->board().waitFor([this] { return !m_f->sim().transferRunning(); }));
+
+    QCOMPARE(m_f->board().received(),
+             QByteArray("drive \"a:\"\rxmodem send \"two.bin\"\r") + NAK + ACK + ACK + ACK);
+    QCOMPARE(m_f->status(), QString("drive \"a:\"\rxmodem receive \"two.bin\"\rStarted. \r"
+                                    "Read: 128\rRead: 256\rBuffer Cleared\rFile: two.bin\r"));
+    QCOMPARE(m_f->w().platform().saveRequests,
+             (QList<QPair<QString, QString>>{{"text/plain", "two.bin"}}));
+    QCOMPARE(UtilityFixture::readFile(target), UtilityFixture::padded(content, 0x1A, false));
+    QCOMPARE(progress->value(), progressBefore);
+    // The traffic panes were emptied at the last accepted block: only EOT and the prompt since.
+    DebugWindow *traffic = m_f->w()->debugWindow();
+    QVERIFY(m_f->board().waitFor([traffic] { return traffic->hexBuffer()->text() == "4 3E 20 "; }));
+    QCOMPARE(traffic->bufferOut()->text(), QString());
+}
+
+void TestXmodem::rejectedBlocks_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("lines");
+    const QByteArray content = UtilityFixture::pattern(6 * 128);
+    const auto data = [&content](int n) { return content.mid((n - 1) * 128, 128); };
+    const QByteArray block2 = SimUtility::makeBlock(2, data(2));
+    const int sum2 = quint8(block2.back());
+
+    QTest::newRow("repeat of block 4 where 5 is due")
+        << 5 << SimUtility::makeBlock(4, data(4))
+        << "Blocknum mismatch: 4 5\rInverted blocknum mismatch: 251 250\r";
+
+    QByteArray badSum = block2;
+    badSum[131] = char(sum2 ^ 0x40);
+    QTest::newRow("checksum") << 2 << badSum
+                              << QString("Checksum mismatch: %1 %2\r").arg(sum2 ^ 0x40).arg(sum2);
+
+    QByteArray allWrong = block2;
+    allWrong[1] = char(9);
+    allWrong[2] = char(9);
+    allWrong[131] = char(sum2 ^ 1);
+    // The sum covers the two number bytes as well: 1 + 9 + 9 + data.
+    const int sumAll = (1 + 9 + 9 + sum2) & 255;
+    QTest::newRow("all three") << 2 << allWrong
+                               << QString("Blocknum mismatch: 9 2\rInverted blocknum mismatch: 9 "
+                                          "253\rChecksum mismatch: %1 %2\r")
+                                      .arg(sum2 ^ 1)
+                                      .arg(sumAll);
+}
+
+void TestXmodem::rejectedBlocks()
+{
+    QFETCH(int, number);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, lines);
+    const QByteArray content = UtilityFixture::pattern(6 * 128);
+    m_f->sim().putFile("A:", "six.bin", content);
+    m_f->sim().replaceBlockOnce(number, replacement);
+    const QString target = m_f->path("six.bin");
+
+    QVERIFY(m_f->download("six.bin", target, 7));
+
+    const QString before = "Read: " + QString::number((number - 1) * 128) + "\r";
+    const QString after = "Read: " + QString::number(number * 128) + "\r";
+    QVERIFY2(m_f->status().contains(before + lines + after), qPrintable(m_f->status()));
+    QByteArray answers(1, NAK);
+    answers += QByteArray(number - 1, ACK) + NAK + QByteArray(6 - number + 1, ACK) + ACK;
+    QCOMPARE(m_f->sim().answersReceived(), answers);
+    QCOMPARE(UtilityFixture::readFile(target), content);
+}
+
+void TestXmodem::slowLineIsNotAnsweredMidBlock()
+{
+    // Half of every block comes before the next tick and half after it.
+    const QByteArray content = UtilityFixture::pattern(5 * 128 + 1);
+    m_f->sim().putFile("A:", "slow.bin", content);
+    m_f->sim().splitBlocks(30, 70);
+    const QString target = m_f->path("slow.bin");
+
+    QVERIFY(m_f->download("slow.bin", target, 6 * 3));
+
+    QCOMPARE(UtilityFixture::readFile(target), UtilityFixture::padded(content, 0x1A, false));
+    QVERIFY2(!m_f->status().contains("mismatch") && !m_f->status().contains("incomplete"),
+             qPrintable(m_f->status()));
+    QCOMPARE(m_f->sim().answersReceived().count(NAK), 1);
+}
+
+void TestXmodem::blockThatStopsShortIsRejected()
+{
+    const QByteArray content = UtilityFixture::pattern(3 * 128);
+    m_f->sim().putFile("A:", "short.bin", content);
+    m_f->sim().replaceBlockOnce(2, SimUtility::makeBlock(2, content.mid(128, 128)).left(100));
+    const QString target = m_f->path("short.bin");
+
+    QVERIFY(m_f->download("short.bin", target, 6));
+
+    QVERIFY2(m_f->status().contains("Read: 128\rBlock incomplete: 100 of 132 bytes\rRead: 256\r"),
+             qPrintable(m_f->status()));
+    QCOMPARE(UtilityFixture::readFile(target), content);
+}
+
+void TestXmodem::bytesBeyondTheBlockRoomAreDropped()
+{
+    m_f->sim().putFile("A:", "noise.bin", "abc");
+    m_f->sim().replaceBlockOnce(1, QByteArray(600, 'x'));
+    m_f->w().ctl<QLineEdit>("SaveName")->setText("noise.bin");
+    m_f->w().click("SaveFromMMButton");
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().rxblockindex >= 536; }));
+    QTest::qWait(150);
+    QCOMPARE(m_f->state().rxblockindex, 536);
+    QCOMPARE(int(m_f->state().rxblock.size()), 536);
+    QCOMPARE(m_f->state().rxblock[535], quint8('x'));
+    // Not a block: the download keeps waiting, without a word.
+    QCOMPARE(m_f->state().xstate, 23);
+    QVERIFY(m_f->status().endsWith("Started. \r"));
+}
+
+void TestXmodem::downloadThatWouldOverflowSavesNothing()
+{
+    m_f->sim().putFile("A:", "over.bin", UtilityFixture::pattern(3 * 128));
+    m_f->w().ctl<QLineEdit>("SaveName")->setText("over.bin");
+    m_f->w().platform().saveAnswers << m_f->path("over.bin");
+    m_f->w().click("SaveFromMMButton");
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().filegutsindex == 128; }));
+    // As if 78,124 blocks had come: the next block fills the buffer, the one after has no room.
+    m_f->state().filegutsindex = TransferEngine::MaxFileBytes - 128;
+
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 3000));
+    QVERIFY2(m_f->status().endsWith("Read: 10000000\r"
+                                    "Stopped: the file is larger than 10000000 bytes; "
+                                    "nothing saved\r"),
+             qPrintable(m_f->status()));
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+    QVERIFY(m_f->w().platform().saveRequests.isEmpty());
+    QVERIFY(!QFile::exists(m_f->path("over.bin")));
+}
+
+void TestXmodem::cancelledSaveWritesNothing()
+{
+    m_f->sim().putFile("A:", "keep.bin", "abc");
+    QVERIFY(m_f->download("keep.bin", QString(), 1));
+    QVERIFY(m_f->status().endsWith("Read: 128\r"));
+    QCOMPARE(m_f->w().platform().saveRequests.size(), 1);
+    QCOMPARE(QDir(m_f->path(".")).entryList(QDir::Files), QStringList());
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+}
+
+void TestXmodem::unwritableSave_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing folder") << "no/such/folder/out.bin";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestXmodem::unwritableSave()
+{
+    QFETCH(QString, target);
+    const QString path = m_f->path(target);
+    if (target == "folder")
+        QDir().mkpath(path);
+    m_f->sim().putFile("A:", "f.bin", "abc");
+
+    QVERIFY(m_f->download("f.bin", path, 1));
+
+    QVERIFY2(m_f->status().endsWith("Read: 128\rBuffer Cleared\rCannot write file: " + path + "\r"),
+             qPrintable(m_f->status()));
+    QCOMPARE(QFileInfo(path).isDir(), target == "folder");
+}
+
+void TestXmodem::emptySaveNameIsSentEmpty()
+{
+    m_f->w().ctl<QLineEdit>("SaveName")->setText(QString());
+    m_f->w().click("SaveFromMMButton");
+    QVERIFY(m_f->board().waitForReceived("xmodem send \"\"\r"));
+    QVERIFY(m_f->status().contains("xmodem receive \"\"\rStarted. \r"));
+}
+
+void TestXmodem::refusedSaveNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("double quote") << "a\"b";
+    QTest::newRow("carriage return") << "a\rb";
+    QTest::newRow("line feed") << "a\nb";
+    QTest::newRow("control byte") << QString("a\x1b"
+                                             "b");
+    QTest::newRow("beyond Latin-1") << QString::fromUtf8("\u6587");
+}
+
+void TestXmodem::refusedSaveNames()
+{
+    QFETCH(QString, name);
+    m_f->w().ctl<QLineEdit>("SaveName")->setText(name);
+    QCOMPARE(m_f->w().ctl<QLineEdit>("SaveName")->text(), name);
+    m_f->w().click("SaveFromMMButton");
+    QCOMPARE(m_f->status(), TransferEngine::nameRefusedLine() + "\r");
+    QCOMPARE(m_f->state().xstate, 0);
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+    QTest::qWait(120);
+    QCOMPARE(m_f->board().received(), QByteArray());
+}
+
+QTEST_MAIN(TestXmodem)
+#include "tst_xmodem.moc"
