@@ -9,7 +9,11 @@
 #include "applets/TuneApplet.h"
 #include "applets/Voltmeter.h"
 #include "link/ProgramTransfer.h"
+#include "link/Console.h"
+#include "link/DuinoMiteWatch.h"
 #include "link/ReceiveRouter.h"
+#include "link/TrafficWindowToggle.h"
+#include "link/VT100Screen.h"
 #include "pins/PinButtons.h"
 #include "pins/PinReadback.h"
 #include "pins/PinSelectors.h"
@@ -20,7 +24,11 @@ void attachFeatures(Window1 &window)
 {
     // Serial link and console.
     auto *router = new ReceiveRouter(window);
-    Q_UNUSED(router);
+    auto *console = new Console(window, *router);
+    router->setConsoleStep([console](unsigned char byte) { console->step(byte); });
+    new TrafficWindowToggle(window);
+    new DuinoMiteWatch(window);
+    new VT100Screen(window, *console);
 
     // Program transfer.
     new ProgramTransfer(window);

@@ -5,6 +5,13 @@
 
 #include <QPushButton>
 
+namespace
+{
+const char HexDigits[] = "0123456789ABCDEF";
+// Sixteen byte values to a line of the hex pane, as in a dump.
+constexpr int HexEntriesPerLine = 16;
+} // namespace
+
 DebugWindow::DebugWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("DebugWindow"));
@@ -15,25 +22,27 @@ DebugWindow::DebugWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
-    m_buffer = makePane(QStringLiteral("Buffer"), 0);
-    m_hex = makePane(QStringLiteral("HexBuffer"), 778);
+    m_buffer = makePane(QStringLiteral("Buffer"), 0, 377);
+    m_hex = makePane(QStringLiteral("HexBuffer"), 778, 343);
+    m_hex->setBreakEvery(HexEntriesPerLine);
     connect(makeClearButton(QStringLiteral("BevelButton1"), 778), &QPushButton::clicked, this,
             &DebugWindow::BevelButton1_Action);
     connect(makeClearButton(QStringLiteral("BevelButton2"), 23), &QPushButton::clicked, this,
             &DebugWindow::BevelButton2_Action);
-    m_out = makePane(QStringLiteral("BufferOut"), 389);
+    m_out = makePane(QStringLiteral("BufferOut"), 389, 377);
     connect(makeClearButton(QStringLiteral("BevelButton3"), 389), &QPushButton::clicked, this,
             &DebugWindow::BevelButton3_Action);
-    m_hex->view()->setMinimumWidth(0);
-    m_hex->view()->resize(343, 536);
 }
 
-TextPane *DebugWindow::makePane(const QString &name, int left)
+TextPane *DebugWindow::makePane(const QString &name, int left, int width)
 {
     auto *view = new TextArea(this);
     view->setObjectName(name);
-    view->setGeometry(left, 26, 377, 536);
-    return new TextPane(view, view);
+    view->setMinimumWidth(0);
+    view->setGeometry(left, 26, width, 536);
+    auto *pane = new TextPane(view, view);
+    pane->setIdleWhileHidden(true);
+    return pane;
 }
 
 QPushButton *DebugWindow::makeClearButton(const QString &name, int left)
@@ -43,6 +52,23 @@ QPushButton *DebugWindow::makeClearButton(const QString &name, int left)
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(left, 0, 60, 22);
     return button;
+}
+
+int DebugWindow::hexEntry(unsigned char byte, char *out)
+{
+    int n = 0;
+    if (byte >= 16)
+        out[n++] = HexDigits[byte >> 4];
+    out[n++] = HexDigits[byte & 15];
+    out[n++] = ' ';
+    return n;
+}
+
+QString DebugWindow::keyEntry(const QString &keyText, unsigned char firstByte)
+{
+    char hex[3];
+    const int n = hexEntry(firstByte, hex) - 1; // without its blank
+    return keyText + QLatin1Char(' ') + QLatin1String(hex, n) + QLatin1Char('\r');
 }
 
 void DebugWindow::BevelButton1_Action()

@@ -5,13 +5,14 @@
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "ui/TabPanel.h"
-#include "ui/TextArea.h"
 
 #include <QTimer>
 
-namespace {
+namespace
+{
 constexpr unsigned char CR = 13;
-const char HexDigits[] = "0123456789ABCDEF";
+
+enum Page { MMBasicPage = 0, UtilityPage = 1, DirectIoPage = 2, AppletsPage = 3 };
 } // namespace
 
 ReceiveRouter::ReceiveRouter(Window1 &window) : QObject(&window), m_window(window)
@@ -24,41 +25,28 @@ void ReceiveRouter::store(unsigned char byte)
 {
     DebugWindow *traffic = m_window.debugWindow();
     traffic->buffer()->append(QChar(byte));
-    QString entry;
-    if (byte >= 16)
-        entry += QLatin1Char(HexDigits[byte >> 4]);
-    entry += QLatin1Char(HexDigits[byte & 15]);
-    entry += QLatin1Char(' ');
-    traffic->hexBuffer()->append(entry);
-}
-
-void ReceiveRouter::consoleStep(unsigned char byte)
-{
-    if (m_consoleStep) {
-        m_consoleStep(byte);
-        return;
-    }
-    if (byte == CR)
-        return;
-    m_window.ctl<TextArea>(QStringLiteral("TextArea1"))->appendRaw(QString(QChar(byte)));
-    store(byte);
+    char entry[3];
+    traffic->hexBuffer()->append(QLatin1String(entry, DebugWindow::hexEntry(byte, entry)));
 }
 
 void ReceiveRouter::Serial1_DataAvailable()
 {
     m_drainScheduled = false;
+    // The page cannot change while a drain runs, so it is read once for the whole drain.
     const int page = m_window.tabPanel()->currentIndex();
-    if (page < 0 || page > 3)
+    if (page < MMBasicPage || page > AppletsPage)
         return; // the board pages read nothing; the bytes wait in the port
 
-    const QByteArray bytes = m_window.serial()->read(MaxBytesPerDrain);
+    SerialLink *serial = m_window.serial();
+    const QByteArray bytes = serial->read(MaxBytesPerDrain);
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         switch (page) {
-        case 0:
-            consoleStep(byte);
+        case MMBasicPage:
+            if (m_consoleStep)
+                m_consoleStep(byte);
             break;
-        case 1:
+        case UtilityPage:
             if (byte != CR)
                 store(byte);
             if (m_utilityReaction)
@@ -70,13 +58,12 @@ void ReceiveRouter::Serial1_DataAvailable()
             break;
         }
     }
-    if (m_window.serial()->bytesAvailable() > 0)
+    if (serial->bytesAvailable() > 0)
         scheduleDrain();
 }
 
 void ReceiveRouter::scheduleDrain()
 {
-    // A flooding board must not starve the buttons: the rest is read in a later event.
     if (m_drainScheduled)
         return;
     m_drainScheduled = true;

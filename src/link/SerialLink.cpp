@@ -1,5 +1,7 @@
 #include "link/SerialLink.h"
 
+#include <QTimer>
+
 SerialLink::SerialLink(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("Serial1"));
@@ -18,16 +20,29 @@ bool SerialLink::open(const QString &devicePath)
     if (devicePath.isEmpty())
         return false;
     m_port.setPortName(devicePath);
-    if (!m_port.open(QIODevice::ReadWrite))
-        return false;
     // Opening resets nothing the board could notice: DTR and RTS are left as the driver has them.
-    return true;
+    return m_port.open(QIODevice::ReadWrite);
 }
 
 void SerialLink::close()
 {
     if (m_port.isOpen())
-        m_port.close();
+        closePort();
+}
+
+void SerialLink::closePort()
+{
+    m_kept += m_port.readAll();
+    m_port.close();
+    if (!m_kept.isEmpty()) {
+        // Whoever reads the line gets the kept bytes as if they had just arrived, but not from
+        // inside the call or the error that closed the port.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_kept.isEmpty())
+                emit dataAvailable();
+        });
+    }
+    emit closed();
 }
 
 bool SerialLink::isOpen() const
@@ -49,14 +64,21 @@ void SerialLink::write(const QString &text)
 
 qint64 SerialLink::bytesAvailable() const
 {
-    return m_port.isOpen() ? m_port.bytesAvailable() : 0;
+    return m_kept.size() + (m_port.isOpen() ? m_port.bytesAvailable() : 0);
 }
 
 QByteArray SerialLink::read(qint64 maxBytes)
 {
-    if (!m_port.isOpen())
+    if (maxBytes <= 0)
         return {};
-    return m_port.read(maxBytes);
+    QByteArray bytes;
+    if (!m_kept.isEmpty()) {
+        bytes = m_kept.left(maxBytes);
+        m_kept.remove(0, bytes.size());
+    }
+    if (bytes.size() < maxBytes && m_port.isOpen())
+        bytes += m_port.read(maxBytes - bytes.size());
+    return bytes;
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error)
@@ -66,7 +88,7 @@ void SerialLink::onError(QSerialPort::SerialPortError error)
     case QSerialPort::WriteError:
     case QSerialPort::ResourceError:
         if (m_port.isOpen()) {
-            m_port.close();
+            closePort();
             emit closedByError(error);
         }
         break;

@@ -9,10 +9,13 @@
 // port and speaks in signals. A closed port swallows writes silently, and the port closes
 // itself on the first read, write or resource error, so a board that goes away neither spins
 // the processor nor floods the log; opening it again works once the board is back.
+//
+// Closing never throws away what the board had already sent: bytes not yet read are kept and
+// handed out, ahead of anything received later, by the next reads.
 class SerialLink : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit SerialLink(QObject *parent = nullptr);
 
     bool open(const QString &devicePath);
@@ -26,12 +29,16 @@ public:
 
     QSerialPort *port() { return &m_port; }
 
-signals:
+  signals:
     void dataAvailable();
+    // An open port was closed, by a call or by an error.
+    void closed();
     void closedByError(QSerialPort::SerialPortError error);
 
-private:
+  private:
     void onError(QSerialPort::SerialPortError error);
+    void closePort();
 
     QSerialPort m_port;
+    QByteArray m_kept; // read from the port before it closed, not yet handed out
 };

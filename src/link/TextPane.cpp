@@ -1,77 +1,132 @@
 #include "link/TextPane.h"
 
+#include "link/UpdatePacer.h"
+
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 
-namespace {
-// Close to the screen's pace: fast enough to look live, slow enough to batch a flood.
-constexpr int FlushIntervalMs = 30;
+namespace
+{
+// A few repaints a second: live to the eye, and a steady stream costs little.
+constexpr int UpdateIntervalMs = 200;
 } // namespace
 
-TextPane::TextPane(QPlainTextEdit *view, QObject *parent) : QObject(parent), m_view(view)
+TextPane::TextPane(QPlainTextEdit *view, QObject *parent)
+    : QObject(parent), m_view(view), m_pacer(new UpdatePacer(
+                                         UpdateIntervalMs, [this] { pacedFlush(); }, this))
 {
-    m_flushTimer.setSingleShot(true);
-    m_flushTimer.setInterval(FlushIntervalMs);
-    connect(&m_flushTimer, &QTimer::timeout, this, &TextPane::flush);
+    // The program's appends are not the user's edits; undoing them would drop received text.
+    m_view->document()->setUndoRedoEnabled(false);
+    m_view->installEventFilter(this);
     connect(m_view, &QPlainTextEdit::textChanged, this, &TextPane::takeUserEdit);
 }
 
 void TextPane::append(const QString &text)
 {
     m_model.append(text);
-    m_pending.append(text);
-    schedule();
+    changed();
 }
 
-void TextPane::append(QChar c)
+void TextPane::append(QLatin1String text)
 {
-    m_model.append(c);
-    m_pending.append(c);
-    schedule();
+    m_model.append(text);
+    changed();
 }
 
 void TextPane::setText(const QString &text)
 {
     m_model = text;
-    m_pending = text;
+    m_shown = 0;
     m_replace = true;
-    schedule();
+    changed();
 }
 
-void TextPane::schedule()
+void TextPane::setBreakEvery(int blanks)
 {
-    if (!m_flushTimer.isActive())
-        m_flushTimer.start();
+    m_breakEvery = qMax(0, blanks);
+    if (m_shown > 0 || m_replace) {
+        m_shown = 0;
+        m_replace = true;
+        changed();
+    }
+}
+
+void TextPane::changed()
+{
+    m_pacer->request();
+}
+
+void TextPane::pacedFlush()
+{
+    if (m_idleWhileHidden && !m_view->isVisible())
+        return; // caught up when shown
+    flush();
+}
+
+QString TextPane::displayed(QStringView text)
+{
+    QString shown = text.toString();
+    if (m_breakEvery <= 0)
+        return shown;
+    for (QChar &c : shown) {
+        if (c == QLatin1Char('\n')) {
+            m_blanksOnLine = 0;
+        } else if (c == QLatin1Char(' ') && ++m_blanksOnLine == m_breakEvery) {
+            c = QLatin1Char('\n');
+            m_blanksOnLine = 0;
+        }
+    }
+    return shown;
 }
 
 void TextPane::flush()
 {
-    m_flushTimer.stop();
-    if (!m_replace && m_pending.isEmpty())
+    if (!m_replace && m_shown == m_model.size())
         return;
     m_updating = true;
+    QScrollBar *bar = m_view->verticalScrollBar();
+    const bool atEnd = m_replace || bar->value() == bar->maximum();
     if (m_replace) {
-        m_view->setPlainText(m_pending);
+        m_blanksOnLine = 0;
+        m_view->setPlainText(displayed(m_model));
     } else {
-        QScrollBar *bar = m_view->verticalScrollBar();
-        const bool atEnd = bar->value() == bar->maximum();
         QTextCursor cursor(m_view->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(m_pending);
-        if (atEnd)
-            bar->setValue(bar->maximum());
+        cursor.insertText(displayed(QStringView(m_model).mid(m_shown)));
     }
+    if (atEnd)
+        bar->setValue(bar->maximum());
     m_updating = false;
-    m_pending.clear();
+    m_shown = int(m_model.size());
     m_replace = false;
+    m_pacer->served();
+}
+
+bool TextPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::Show && m_idleWhileHidden)
+        m_pacer->request();
+    return QObject::eventFilter(watched, event);
 }
 
 void TextPane::takeUserEdit()
 {
     if (m_updating)
         return;
-    // The user typed into or cut from the pane: what they see becomes the text.
+    // The user typed into or cut from the pane: what they see becomes the text, with whatever
+    // had not been shown yet added at its end first.
     flush();
-    m_model = m_view->toPlainText();
+    QString seen = m_view->toPlainText();
+    if (m_breakEvery > 0)
+        seen.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_model = seen;
+    m_shown = int(m_model.size());
+    m_blanksOnLine = 0;
+    if (m_breakEvery > 0) {
+        const QString view = m_view->toPlainText();
+        const int lastBreak = int(view.lastIndexOf(QLatin1Char('\n')));
+        m_blanksOnLine = int(QStringView(view).mid(lastBreak + 1).count(QLatin1Char(' ')));
+    }
 }

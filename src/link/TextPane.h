@@ -2,37 +2,58 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 class QPlainTextEdit;
+class UpdatePacer;
 
-// The exact text of one traffic-window pane. The model is what parsers read (a text widget
-// would hand back a CR as LF); the widget only mirrors it, brought up to date in batches so a
-// byte-by-byte flood costs one layout per batch, not one per byte.
+// The exact text of one text pane. The model is what parsers read (a text widget would hand
+// back a CR as LF and a no-break space as a blank); the widget only mirrors it, brought up to
+// date at a bounded pace so that a byte-by-byte flood costs a few layouts a second, not one per
+// byte. A user edit in the widget becomes the model.
 class TextPane : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit TextPane(QPlainTextEdit *view, QObject *parent = nullptr);
 
     const QString &text() const { return m_model; }
     void append(const QString &text);
-    void append(QChar c);
+    void append(QLatin1String text);
+    void append(QChar c)
+    {
+        m_model.append(c);
+        changed();
+    }
     void setText(const QString &text);
     void clear() { setText(QString()); }
-    // Brings the widget up to date now (normally done by a short timer).
+    // Brings the widget up to date now, shown or not.
     void flush();
 
     QPlainTextEdit *view() const { return m_view; }
 
-private:
-    void schedule();
+    // The widget shows every n-th blank of the text as a line break (0: none). A text without
+    // line breaks is laid out again whole on every change, so a pane that grows one long line
+    // would slow down with its length; the model keeps the blanks.
+    void setBreakEvery(int blanks);
+    // While the widget is hidden, its update waits until it is shown.
+    void setIdleWhileHidden(bool idle) { m_idleWhileHidden = idle; }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void changed();
+    void pacedFlush();
+    QString displayed(QStringView text);
     void takeUserEdit();
 
     QPlainTextEdit *m_view;
     QString m_model;
-    QString m_pending;
+    int m_shown = 0; // how much of the model the widget shows
     bool m_replace = false;
     bool m_updating = false;
-    QTimer m_flushTimer;
+    bool m_idleWhileHidden = false;
+    int m_breakEvery = 0;
+    int m_blanksOnLine = 0; // blanks shown since the last display break
+    UpdatePacer *m_pacer;
 };

@@ -1,0 +1,106 @@
+#include "link/ConsoleMirror.h"
+
+#include "link/UpdatePacer.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace
+{
+// A repaint of the console costs a few milliseconds; at this pace a board printing without
+// pause costs about one per cent of a core.
+constexpr int UpdateIntervalMs = 200;
+} // namespace
+
+ConsoleMirror::ConsoleMirror(QPlainTextEdit *view, QObject *parent)
+    : QObject(parent), m_view(view), m_pacer(new UpdatePacer(
+                                         UpdateIntervalMs, [this] { flush(); }, this))
+{
+    connect(m_view, &QPlainTextEdit::textChanged, this, &ConsoleMirror::onTextChanged);
+}
+
+void ConsoleMirror::append(QChar c)
+{
+    if (m_edits.isEmpty() || m_edits.last().kind != Edit::Append)
+        m_edits.append({Edit::Append, QString(), 0});
+    m_edits.last().text.append(c);
+    m_pacer->request();
+}
+
+void ConsoleMirror::backspace(int caret)
+{
+    // The caret set by an earlier backspace is overruled by this one.
+    if (!m_edits.isEmpty() && m_edits.last().kind == Edit::Caret)
+        m_edits.removeLast();
+    Edit *last = m_edits.isEmpty() ? nullptr : &m_edits.last();
+    if (last && (last->kind == Edit::Append || last->kind == Edit::Replace) &&
+        !last->text.isEmpty())
+        last->text.chop(1);
+    else if (last && last->kind == Edit::Chop)
+        ++last->count;
+    else if (!last || last->kind != Edit::Replace) // an emptied text stays empty
+        m_edits.append({Edit::Chop, QString(), 1});
+    m_edits.append({Edit::Caret, QString(), caret});
+    m_pacer->request();
+}
+
+void ConsoleMirror::setText(const QString &text)
+{
+    m_edits.clear();
+    m_edits.append({Edit::Replace, text, 0});
+    m_pacer->request();
+}
+
+void ConsoleMirror::flush()
+{
+    if (m_edits.isEmpty())
+        return;
+    m_updating = true;
+    QScrollBar *bar = m_view->verticalScrollBar();
+    bool atEnd = bar->value() == bar->maximum();
+    QTextDocument *document = m_view->document();
+    for (const Edit &edit : qAsConst(m_edits)) {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        switch (edit.kind) {
+        case Edit::Append:
+            cursor.insertText(edit.text);
+            break;
+        case Edit::Chop:
+            cursor.setPosition(qMax(0, cursor.position() - edit.count), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            break;
+        case Edit::Caret: {
+            QTextCursor caret = m_view->textCursor();
+            caret.setPosition(qBound(0, edit.count, cursor.position()));
+            m_view->setTextCursor(caret);
+            break;
+        }
+        case Edit::Replace:
+            m_view->setPlainText(edit.text);
+            atEnd = true;
+            break;
+        }
+    }
+    if (atEnd)
+        bar->setValue(bar->maximum());
+    m_edits.clear();
+    m_updating = false;
+    m_pacer->served();
+}
+
+QString ConsoleMirror::text()
+{
+    flush();
+    return m_view->toPlainText();
+}
+
+void ConsoleMirror::onTextChanged()
+{
+    if (m_updating || m_edits.isEmpty())
+        return;
+    // Emptied by someone else: what was collected came before and goes with the rest.
+    if (m_view->document()->isEmpty())
+        m_edits.clear();
+}

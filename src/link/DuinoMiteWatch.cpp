@@ -1,0 +1,42 @@
+#include "link/DuinoMiteWatch.h"
+
+#include "app/Window1.h"
+#include "link/TextPane.h"
+
+#include <QTimer>
+
+namespace
+{
+const char *const Banners[] = {"Duinomite BASIC Version", "Olimex Port By Dovic",
+                               "DM-BASIC USB CONSOLE"};
+
+struct Stretch {
+    const char *timer;
+    int factor;
+};
+// The COM1: terminal's Timer6 keeps its period, unlike its COM2: twin Timer9.
+const Stretch Stretches[] = {{"Timer3", 15}, {"Timer4", 15}, {"Timer5", 5},  {"Timer7", 9},
+                             {"Timer8", 4},  {"Timer9", 4},  {"Timer10", 10}};
+} // namespace
+
+DuinoMiteWatch::DuinoMiteWatch(Window1 &window) : QObject(&window), m_window(window)
+{
+    connect(window.timer(QStringLiteral("Timer100")), &QTimer::timeout, this,
+            &DuinoMiteWatch::Timer100_Action);
+}
+
+void DuinoMiteWatch::Timer100_Action()
+{
+    const QString &received = m_window.receiveBuffer()->text();
+    bool found = false;
+    for (const char *banner : Banners)
+        found = found || received.contains(QLatin1String(banner), Qt::CaseInsensitive);
+    if (!found)
+        return;
+    for (const Stretch &s : Stretches) {
+        QTimer *timer = m_window.timer(QLatin1String(s.timer));
+        // A stopped timer stays stopped; a running one goes on with its new period.
+        timer->setInterval(timer->interval() * s.factor);
+    }
+    m_window.timer(QStringLiteral("Timer100"))->stop();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+class Window1;
+
+// Every 5 seconds until it has happened, looks for a DuinoMite's banner in the receive buffer;
+// a DuinoMite answers more slowly, so once one is seen the answer and pacing timers get longer
+// periods for the rest of the run, and the watch stops.
+class DuinoMiteWatch : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit DuinoMiteWatch(Window1 &window);
+
+    void Timer100_Action();
+
+  private:
+    Window1 &m_window;
+};

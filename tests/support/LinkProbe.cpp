@@ -1,0 +1,83 @@
+#include "LinkProbe.h"
+
+#include "app/Window1.h"
+#include "link/Console.h"
+#include "link/ConsoleMirror.h"
+#include "ui/TextArea.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+Console *LinkProbe::console(Window1 &window)
+{
+    return window.findChild<Console *>();
+}
+
+QString LinkProbe::consoleText(Window1 &window)
+{
+    return console(window)->mirror()->text();
+}
+
+void LinkProbe::type(Window1 &window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    auto *area = window.ctl<TextArea>(QStringLiteral("TextArea1"));
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(area, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(area, &release);
+}
+
+void LinkProbe::typeText(Window1 &window, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+        type(window, key, Qt::NoModifier, QString(c));
+    }
+}
+
+void LinkProbe::tick(QTimer *timer)
+{
+    QMetaObject::invokeMethod(timer, "timeout");
+}
+
+QString LinkProbe::hexEntries(const QByteArray &bytes)
+{
+    QString hex;
+    for (const char c : bytes) {
+        if (c != '\r')
+            hex += QString::number(uchar(c), 16).toUpper() + QLatin1Char(' ');
+    }
+    return hex;
+}
+
+QString LinkProbe::stored(const QByteArray &bytes)
+{
+    QString text;
+    for (const char c : bytes) {
+        if (c != '\r')
+            text += QChar(uchar(c));
+    }
+    return text;
+}
+
+QString LinkProbe::consoleAfter(const QString &before, const QByteArray &bytes)
+{
+    QString text = before;
+    QByteArray sequence; // the escape sequence seen so far
+    for (const char c : bytes) {
+        if (c == '\b')
+            text.chop(1);
+        else if (c != '\r')
+            text += QChar(uchar(c));
+        sequence = c == '\x1b' ? QByteArray(1, c) : sequence.isEmpty() ? sequence : sequence + c;
+        if (sequence == "\x1b[2J" || sequence == "\x1b[H") {
+            text.clear();
+            sequence.clear();
+        } else if (!QByteArray("\x1b[2J").startsWith(sequence) &&
+                   !QByteArray("\x1b[H").startsWith(sequence)) {
+            sequence.clear();
+        }
+    }
+    return text.replace(QChar(0xA0), QLatin1Char(' '));
+}

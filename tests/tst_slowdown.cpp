@@ -1,0 +1,155 @@
+#include "support/LinkProbe.h"
+#include "support/TestWindow.h"
+
+#include "link/TextPane.h"
+
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace LinkProbe;
+
+namespace
+{
+struct Period {
+    const char *timer;
+    int before;
+    int after;
+};
+// Timer1, Timer2, Timer6 and Timer11 keep their periods.
+const Period Periods[] = {{"Timer1", 50, 50},     {"Timer2", 200, 200}, {"Timer3", 200, 3000},
+                          {"Timer4", 200, 3000},  {"Timer5", 50, 250},  {"Timer6", 75, 75},
+                          {"Timer7", 200, 1800},  {"Timer8", 50, 200},  {"Timer9", 75, 300},
+                          {"Timer10", 100, 1000}, {"Timer11", 50, 50}};
+} // namespace
+
+// A DuinoMite is recognised by its banner in the receive buffer and answers more slowly, so
+// seven answer and pacing timers are stretched, once.
+class TestSlowdown : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void bannerStretchesTheTimersOnce_data();
+    void bannerStretchesTheTimersOnce();
+    void runningTimersRunOnAndStoppedOnesStayStopped();
+    void watchGoesOnWhileNoBannerIsThereAtATick();
+    void bannerHeldBackOnABoardPageIsFoundLater();
+
+  private:
+    QTimer *timer(const char *name) { return m_t->timer(QLatin1String(name)); }
+    void receive(const QByteArray &bytes);
+    bool periodsAre(bool stretched);
+
+    std::unique_ptr<TestWindow> m_t;
+};
+
+void TestSlowdown::init()
+{
+    m_t = std::make_unique<TestWindow>();
+    m_t->showPage(2);
+}
+
+void TestSlowdown::cleanup()
+{
+    m_t.reset();
+}
+
+void TestSlowdown::receive(const QByteArray &bytes)
+{
+    const int expected = int(m_t->receiveBuffer()->text().size() + stored(bytes).size());
+    m_t->board().send(bytes);
+    QVERIFY(m_t->board().waitFor([&] { return m_t->receiveBuffer()->text().size() >= expected; }));
+}
+
+bool TestSlowdown::periodsAre(bool stretched)
+{
+    bool all = true;
+    for (const Period &p : Periods) {
+        const int expected = stretched ? p.after : p.before;
+        if (timer(p.timer)->interval() != expected) {
+            qWarning("%s: %d ms, expected %d", p.timer, timer(p.timer)->interval(), expected);
+            all = false;
+        }
+    }
+    return all;
+}
+
+void TestSlowdown::bannerStretchesTheTimersOnce_data()
+{
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("Duinomite BASIC") << QByteArray("Duinomite BASIC Version 3.2\r\n> ");
+    QTest::newRow("Olimex port") << QByteArray("MMBasic\r\nOlimex Port By Dovic\r\n");
+    QTest::newRow("USB console") << QByteArray("DM-BASIC USB CONSOLE\r\n");
+    QTest::newRow("capital M") << QByteArray("DuinoMite BASIC Version 4.0");
+    QTest::newRow("capitals") << QByteArray("DUINOMITE BASIC VERSION");
+    QTest::newRow("all three") << QByteArray("Duinomite BASIC Version\nOlimex Port By Dovic\n"
+                                             "DM-BASIC USB CONSOLE\n");
+}
+
+void TestSlowdown::bannerStretchesTheTimersOnce()
+{
+    QFETCH(QByteArray, received);
+    QVERIFY(periodsAre(false));
+    receive(received);
+    QTimer *watch = timer("Timer100");
+    tick(watch);
+    QVERIFY(periodsAre(true));
+    QVERIFY(!watch->isActive()); // no second tick, no second stretch
+}
+
+void TestSlowdown::runningTimersRunOnAndStoppedOnesStayStopped()
+{
+    timer("Timer7")->start();
+    timer("Timer10")->start();
+    receive("Duinomite BASIC Version");
+    tick(timer("Timer100"));
+
+    QVERIFY(timer("Timer7")->isActive());
+    QVERIFY(timer("Timer10")->isActive());
+    for (const char *name : {"Timer3", "Timer4", "Timer5", "Timer8", "Timer9"})
+        QVERIFY2(!timer(name)->isActive(), name);
+    // A later start keeps the stretched period.
+    timer("Timer4")->start();
+    QCOMPARE(timer("Timer4")->interval(), 3000);
+    QVERIFY(timer("Timer4")->remainingTime() > 2000);
+}
+
+void TestSlowdown::watchGoesOnWhileNoBannerIsThereAtATick()
+{
+    receive("MMBasic Version 4.5\r\nDuinomite BASIC Vers");
+    tick(timer("Timer100"));
+    QVERIFY(periodsAre(false));
+    QVERIFY(timer("Timer100")->isActive());
+
+    // A banner that a feature emptied away before the tick is not seen either.
+    receive("ion\r\n");
+    m_t->receiveBuffer()->clear();
+    tick(timer("Timer100"));
+    QVERIFY(periodsAre(false));
+
+    receive("Duinomite BASIC Version");
+    tick(timer("Timer100"));
+    QVERIFY(periodsAre(true));
+}
+
+void TestSlowdown::bannerHeldBackOnABoardPageIsFoundLater()
+{
+    m_t->showPage(4);
+    m_t->board().send("Duinomite BASIC Version");
+    QTest::qWait(100);
+    tick(timer("Timer100"));
+    QVERIFY(periodsAre(false));
+
+    m_t->showPage(2);
+    receive("\n"); // the next event reads the banner, oldest first
+    tick(timer("Timer100"));
+    QVERIFY(periodsAre(true));
+}
+
+QTEST_MAIN(TestSlowdown)
+#include "tst_slowdown.moc"

@@ -1,0 +1,226 @@
+#include "support/LinkProbe.h"
+#include "support/TestWindow.h"
+
+#include "link/DebugWindow.h"
+#include "link/TextPane.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace LinkProbe;
+
+// The traffic window: the entries of its three panes, its clear buttons, and when it exists
+// and shows.
+class TestTraffic : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void receivedBytesMakeTheirEntries_data();
+    void receivedBytesMakeTheirEntries();
+    void typedKeysMakeTheirEntries_data();
+    void typedKeysMakeTheirEntries();
+    void eachClearEmptiesOnlyItsPane_data();
+    void eachClearEmptiesOnlyItsPane();
+
+    void createdHiddenAtTheFirstWatchTick();
+    void checkBoxShowsAndHidesKeepingTheText();
+    void closeBoxOnlyHides();
+    void hexPaneShowsLinesAndKeepsItsText();
+    void userEditBecomesThePaneText();
+
+  private:
+    Window1 &w() { return m_t->window(); }
+    DebugWindow *traffic() { return w().debugWindow(); }
+    QCheckBox *checkBox() { return m_t->ctl<QCheckBox>("CheckBox1"); }
+    void receive(const QByteArray &bytes);
+
+    std::unique_ptr<TestWindow> m_t;
+};
+
+void TestTraffic::init()
+{
+    m_t = std::make_unique<TestWindow>();
+    m_t->showPage(2); // bytes go only into the panes
+}
+
+void TestTraffic::cleanup()
+{
+    m_t.reset();
+}
+
+void TestTraffic::receive(const QByteArray &bytes)
+{
+    const int expected = int(traffic()->hexBuffer()->text().size() + hexEntries(bytes).size());
+    m_t->board().send(bytes);
+    QVERIFY(
+        m_t->board().waitFor([&] { return traffic()->hexBuffer()->text().size() >= expected; }));
+}
+
+void TestTraffic::receivedBytesMakeTheirEntries_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("buffer");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("OK and a line feed") << QByteArray("OK\n") << "OK\n"
+                                        << "4F 4B A ";
+    QTest::newRow("zero") << QByteArray(1, '\0') << QString(QChar(0)) << "0 ";
+    QTest::newRow("CR stored nowhere") << QByteArray("1\r\n") << "1\n"
+                                       << "31 A ";
+    QTest::newRow("high bytes") << QByteArray("\x80\xff") << QString("\u0080\u00ff") << "80 FF ";
+}
+
+void TestTraffic::receivedBytesMakeTheirEntries()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, buffer);
+    QFETCH(QString, hex);
+    receive(bytes);
+    QCOMPARE(traffic()->buffer()->text(), buffer);
+    QCOMPARE(traffic()->hexBuffer()->text(), hex);
+    QCOMPARE(traffic()->bufferOut()->text(), QString());
+}
+
+void TestTraffic::typedKeysMakeTheirEntries_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a") << int(Qt::Key_A) << "a"
+                       << "a 61\r";
+    // An empty line, then a blank and D.
+    QTest::newRow("Return") << int(Qt::Key_Return) << "\r"
+                            << "\r D\r";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b"
+                               << "\b 8\r";
+    QTest::newRow("Latin-1 letter")
+        << int(Qt::Key_Eacute) << QString(QChar(0xE9)) << QString(QChar(0xE9)) + " E9\r";
+    // Beyond Latin-1 a key goes out as its UTF-8 bytes; the entry names the first.
+    QTest::newRow("euro sign") << int(Qt::Key_unknown) << QString(QChar(0x20AC))
+                               << QString(QChar(0x20AC)) + " E2\r";
+}
+
+void TestTraffic::typedKeysMakeTheirEntries()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, entry);
+    m_t->showPage(0);
+    m_t->board().setSilent(true);
+    type(w(), key, Qt::NoModifier, text);
+    type(w(), Qt::Key_A, Qt::NoModifier, "a");
+    QCOMPARE(traffic()->bufferOut()->text(), entry + "a 61\r");
+    // What buttons send is not logged.
+    m_t->click("RunButton");
+    QCOMPARE(traffic()->bufferOut()->text(), entry + "a 61\r");
+}
+
+void TestTraffic::eachClearEmptiesOnlyItsPane_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("left"); // Buffer, HexBuffer, BufferOut
+    QTest::newRow("over HexBuffer") << "BevelButton1" << QStringList{"ab", "", "k 6B\r"};
+    QTest::newRow("over Buffer") << "BevelButton2" << QStringList{"", "61 62 ", "k 6B\r"};
+    QTest::newRow("over BufferOut") << "BevelButton3" << QStringList{"ab", "61 62 ", ""};
+}
+
+void TestTraffic::eachClearEmptiesOnlyItsPane()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, left);
+    traffic()->bufferOut()->setText("k 6B\r");
+    receive("ab");
+    traffic()->findChild<QPushButton *>(button)->click();
+    QCOMPARE(traffic()->buffer()->text(), left.at(0));
+    QCOMPARE(traffic()->hexBuffer()->text(), left.at(1));
+    QCOMPARE(traffic()->bufferOut()->text(), left.at(2));
+    QCOMPARE(m_t->board().received(), QByteArray());
+}
+
+void TestTraffic::createdHiddenAtTheFirstWatchTick()
+{
+    m_t = std::make_unique<TestWindow>(false);
+    QVERIFY(!w().hasDebugWindow());
+    QTimer *watch = m_t->timer("Timer100");
+    QVERIFY(watch->isActive());
+    QCOMPARE(watch->interval(), 5000);
+    tick(watch);
+    QVERIFY(w().hasDebugWindow());
+    QVERIFY(!traffic()->isVisible());
+    QVERIFY(!checkBox()->isChecked());
+}
+
+void TestTraffic::checkBoxShowsAndHidesKeepingTheText()
+{
+    m_t = std::make_unique<TestWindow>();
+    QVERIFY(!w().hasDebugWindow());
+    checkBox()->click();
+    QVERIFY(w().hasDebugWindow());
+    QVERIFY(traffic()->isVisible());
+    for (TextPane *pane : {traffic()->buffer(), traffic()->hexBuffer(), traffic()->bufferOut()})
+        QCOMPARE(pane->view()->toPlainText(), QString());
+
+    checkBox()->click();
+    QVERIFY(!traffic()->isVisible());
+    m_t->showPage(2);
+    receive("while hidden");
+    checkBox()->click();
+    QVERIFY(traffic()->isVisible());
+    QTRY_COMPARE(traffic()->buffer()->view()->toPlainText(), QString("while hidden"));
+}
+
+void TestTraffic::closeBoxOnlyHides()
+{
+    checkBox()->click();
+    receive("kept");
+    QVERIFY(traffic()->close());
+    QVERIFY(w().hasDebugWindow());
+    QVERIFY(!traffic()->isVisible());
+    QVERIFY(checkBox()->isChecked()); // the box stays as it was
+    QCOMPARE(traffic()->buffer()->text(), QString("kept"));
+    receive("more");
+    QCOMPARE(traffic()->buffer()->text(), QString("keptmore"));
+}
+
+void TestTraffic::hexPaneShowsLinesAndKeepsItsText()
+{
+    checkBox()->click();
+    QByteArray bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += char('0' + i % 10);
+    receive(bytes);
+    TextPane *hex = traffic()->hexBuffer();
+    QCOMPARE(hex->text(), hexEntries(bytes)); // one unbroken run of entries
+    hex->flush();
+    const QStringList lines = hex->view()->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 3); // sixteen entries to a line
+    QCOMPARE(lines.at(0), hexEntries(bytes.left(16)).chopped(1));
+    QCOMPARE(lines.at(2), hexEntries(bytes.mid(32)));
+}
+
+void TestTraffic::userEditBecomesThePaneText()
+{
+    checkBox()->click();
+    QByteArray bytes(20, 'x');
+    receive(bytes);
+    for (TextPane *pane : {traffic()->buffer(), traffic()->hexBuffer()}) {
+        pane->flush();
+        const QString before = pane->text();
+        QPlainTextEdit *view = pane->view();
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view, "Z");
+        QCOMPARE(pane->text(), before + "Z");
+    }
+    receive("y");
+    QCOMPARE(traffic()->buffer()->text(), QString(20, 'x') + "Zy");
+}
+
+QTEST_MAIN(TestTraffic)
+#include "tst_traffic.moc"
