@@ -459,10 +459,17 @@ void TestXmodem::downloadThatWouldOverflowSavesNothing()
     m_f->sim().putFile("A:", "over.bin", UtilityFixture::pattern(3 * 128));
     m_f->w().ctl<QLineEdit>("SaveName")->setText("over.bin");
     m_f->w().platform().saveAnswers << m_f->path("over.bin");
-    m_f->w().click("SaveFromMMButton");
-    QVERIFY(m_f->board().waitFor([this] { return m_f->state().filegutsindex == 128; }));
     // As if 78,124 blocks had come: the next block fills the buffer, the one after has no room.
-    m_f->state().filegutsindex = TransferEngine::MaxFileBytes - 128;
+    // Moved when the board reads the ACK of block 1, before the tick that checks block 2.
+    bool moved = false;
+    QObject scope;
+    connect(&m_f->board(), &SimBoard::bytesReceived, &scope, [this, &moved] {
+        if (!moved && m_f->state().filegutsindex == 128) {
+            m_f->state().filegutsindex = TransferEngine::MaxFileBytes - 128;
+            moved = true;
+        }
+    });
+    m_f->w().click("SaveFromMMButton");
 
     QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 3000));
     QVERIFY2(m_f->status().endsWith("Read: 10000000\r"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 
 class TransferEngine;
@@ -24,10 +25,9 @@ class XmodemUpload : public QObject
     void awaitStart();  // xsendwaitnak
     void awaitAnswer(); // xsendwaitack
 
+  private:
     // The 132 bytes of block `number` (counted from 1) with its data from `fileguts` at `index`.
     QByteArray block(int number, int index) const;
-
-  private:
     int lastReceived() const;
 
     Window1 &m_window;
