@@ -25,6 +25,7 @@ class TestXmodem : public QObject
     void uploadsEveryByte();
     void uploadOfThreeBytesOnTheWire();
     void nakedBlockIsSentAgain();
+    void boardAnswersAreTakenByteByByte();
     void progressFollowsTheAcknowledgedBlocks_data();
     void progressFollowsTheAcknowledgedBlocks();
     void refusedUploads_data();
@@ -178,6 +179,41 @@ void TestXmodem::nakedBlockIsSentAgain()
     QVERIFY(m_f->status().contains("Block 1 of 3\rBlock failed 2 of 3\rBlock failed 2 of 3\r"
                                    "Block failed 2 of 3\rBlock 2 of 3\rBlock 3 of 3\r"));
     QCOMPARE(m_f->sim().file("A:", "naks.bin"), UtilityFixture::padded(content, 0, true));
+}
+
+void TestXmodem::boardAnswersAreTakenByteByByte()
+{
+    SimBoard &board = m_f->board();
+    board.setSilent(true);
+    m_f->w().platform().openAnswers << m_f->writeFile("two.bin", UtilityFixture::pattern(200));
+    m_f->w().click("LoadButtonA");
+    const QByteArray commands = "drive \"a:\"\rxmodem receive \"two.bin\"\r";
+    QVERIFY(board.waitForReceived(commands));
+
+    // A CRC request is not a start.
+    board.send("C");
+    QTest::qWait(120);
+    QCOMPARE(m_f->state().xstate, 2);
+    QCOMPARE(board.received(), commands);
+
+    // The CR after the NAK is not stored: the NAK stays the last character and nothing more
+    // happens.
+    board.send(QByteArray(1, NAK) + '\r');
+    QVERIFY(board.waitForBytes(commands.size() + 132));
+    // The second ACK of one read finds the state the first has left, which takes no byte.
+    board.send(QByteArray(2, ACK));
+    QVERIFY(board.waitForBytes(commands.size() + 2 * 132));
+    QTest::qWait(120);
+    QCOMPARE(board.received().size(), commands.size() + 2 * 132);
+    QCOMPARE(m_f->status().count("Block 1 of 2\r"), 1);
+    QCOMPARE(m_f->status().count("Connected\r"), 1);
+
+    board.send(QByteArray(1, ACK) + '\r');
+    QVERIFY(board.waitFor([this] { return m_f->state().xstate == 7; }));
+    QVERIFY(board.waitForBytes(commands.size() + 2 * 132 + 1));
+    QCOMPARE(board.received().back(), EOT);
+    QVERIFY(m_f->status().endsWith("Connected\rBlock 1 of 2\rBlock 2 of 2\r"
+                                   "Transfer finished. \r\r"));
 }
 
 void TestXmodem::progressFollowsTheAcknowledgedBlocks_data()

@@ -80,6 +80,10 @@ SimUtility::SimUtility(SimBoard &board, QObject *parent) : QObject(parent), m_bo
 
 SimUtility::~SimUtility()
 {
+    // The board may outlive this simulator; what it keeps must not point here any more.
+    m_board.setByteHook(nullptr);
+    for (const char *keyword : {"DRIVE", "DATE$", "TIME$", "FILES", "XMODEM"})
+        m_board.addCommand(QLatin1String(keyword), [](const QString &) { return QStringList(); });
     if (m_process) {
         m_process->disconnect(this);
         m_process->kill();
