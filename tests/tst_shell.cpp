@@ -1,5 +1,5 @@
 #include "support/TestWindow.h"
-#include "app/BuildInfo.h"
+#include "app/App.h"
 #include "app/MenuBar1.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(w.ctl<QWidget>(n)->isEnabled(), !noPort);
         for (const char *n : {"OpenSerial", "RunButton", "StopButton", "NewButton"})
             QVERIFY(w.ctl<QWidget>(n)->isEnabled());
-        QVERIFY(w.windowTitle().endsWith("Built on:  " + BuildInfo::buildMoment()));
+        QVERIFY(w.windowTitle().endsWith("Built on:  " + App::BuildDate().toString()));
 
         // With no port, or a row that names none, "Open" opens nothing and does not fail.
         select->setCurrentIndex(-1);
@@ -207,9 +207,9 @@ private slots:
         QVERIFY(first.windowTitle().startsWith("Keldra 3.0f"));
         QVERIFY(first.windowTitle().contains("Built on:  "));
         QVERIFY(first.windowTitle().length() > QString("Keldra 3.0fBuilt on:  ").length() +
-                                                   BuildInfo::buildMoment().length());
+                                                   App::BuildDate().toString().length());
         QCOMPARE(first.windowTitle(), second.windowTitle());
-        QVERIFY(!BuildInfo::buildMoment().isEmpty());
+        QVERIFY(!App::BuildDate().toString().isEmpty());
     }
 
     void openingAndCreatingSendNothing()

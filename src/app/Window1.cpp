@@ -1,6 +1,6 @@
 #include "app/Window1.h"
 
-#include "app/BuildInfo.h"
+#include "app/App.h"
 #include "app/Features.h"
 #include "app/Links.h"
 #include "link/DebugWindow.h"
@@ -227,7 +227,7 @@ void Window1::Event_Open()
         timer(QStringLiteral("Timer%1").arg(i))->stop();
 
     setWindowTitle(windowTitle() + QLatin1String(CreditText) + QStringLiteral("Built on:  ") +
-                   BuildInfo::buildMoment());
+                   App::BuildDate().toString());
 }
 
 void Window1::Event_Close()

@@ -1,10 +1,10 @@
-#include "app/Application.h"
+#include "app/App.h"
 #include "app/QtPlatform.h"
 
 int main(int argc, char *argv[])
 {
-    Application::prepareEnvironment();
+    App::prepareEnvironment();
     QtPlatform platform;
-    Application app(argc, argv, platform);
+    App app(argc, argv, platform);
     return app.run();
 }

@@ -1,6 +1,6 @@
 #include "TestWindow.h"
 
-#include "app/Application.h"
+#include "app/App.h"
 #include "link/DebugWindow.h"
 #include "ui/TabPanel.h"
 
@@ -15,7 +15,7 @@ void TestWindow::prepareApplication()
     if (done)
         return;
     done = true;
-    Application::applyLook(*qApp);
+    App::applyLook(*qApp);
 }
 
 TestWindow::TestWindow(bool openPort)

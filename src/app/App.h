@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QDateTime>
 #include <memory>
 
 class MenuBar1;
 class Platform;
 class Window1;
 
-// The application object: the Fusion style, the menu bar and the one main window.
-class Application : public QApplication
+// The application object: the Fusion style, the menu bar, the one main window and the
+// build moment.
+class App : public QApplication
 {
     Q_OBJECT
 public:
@@ -18,8 +20,11 @@ public:
     // The Fusion style and the font that stands for "System".
     static void applyLook(QApplication &app);
 
-    Application(int &argc, char **argv, Platform &platform);
-    ~Application() override;
+    App(int &argc, char **argv, Platform &platform);
+    ~App() override;
+
+    // The moment the program was built; the same in every run of one build.
+    static QDateTime BuildDate();
 
     int run();
     Window1 *mainWindow() const { return m_window.get(); }

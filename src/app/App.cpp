@@ -1,17 +1,18 @@
-#include "app/Application.h"
+#include "app/App.h"
 
+#include "app/BuildMoment.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
 
 #include <QStyleFactory>
 
-void Application::prepareEnvironment()
+void App::prepareEnvironment()
 {
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "72");
 }
 
-void Application::applyLook(QApplication &app)
+void App::applyLook(QApplication &app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // "System" in the layout is this font: an Arial-metric face keeps captions inside boxes
@@ -21,7 +22,7 @@ void Application::applyLook(QApplication &app)
     app.setFont(font);
 }
 
-Application::Application(int &argc, char **argv, Platform &platform) : QApplication(argc, argv)
+App::App(int &argc, char **argv, Platform &platform) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Keldra"));
     applyLook(*this);
@@ -30,12 +31,17 @@ Application::Application(int &argc, char **argv, Platform &platform) : QApplicat
     m_window->attachMenuBar(m_menuBar);
 }
 
-Application::~Application()
+QDateTime App::BuildDate()
+{
+    return QDateTime::fromString(QLatin1String(KELDRA_BUILD_MOMENT), Qt::ISODate);
+}
+
+App::~App()
 {
     m_window.reset();
 }
 
-int Application::run()
+int App::run()
 {
     m_window->show();
     return exec();
