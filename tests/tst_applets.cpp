@@ -313,6 +313,8 @@ void TestApplets::startsKeepAStretchedPeriod()
     // As the DuinoMite slowdown leaves it, and a running timer as well, which must restart.
     const int stretched = t->interval() * 9 + Never;
     t->setInterval(stretched);
+    if (t->isActive())
+        QTest::qWait(1100); // a start that did not restart the period would show it now
     press(button);
     QVERIFY(t->isActive());
     QCOMPARE(t->interval(), stretched);

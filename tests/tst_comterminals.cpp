@@ -65,6 +65,7 @@ class TestComTerminals : public QObject
     void clickReadsOneByteAtATime();
     void terminalCut_data();
     void terminalCut();
+    void openAfterAClickCutsAsAGet();
 
     void sendLine_data();
     void sendLine();
@@ -410,6 +411,20 @@ void TestComTerminals::terminalCut()
     QCOMPARE(term(1)->toPlainText(), "before:" + appended);
     QCOMPARE(m_t->receiveBuffer()->text(), QString());
     QVERIFY(!timer("Timer6")->isActive());
+}
+
+void TestComTerminals::openAfterAClickCutsAsAGet()
+{
+    timer("Timer6")->setInterval(Never);
+    clickInPane(1);
+    auto *open = ctl<QPushButton>("OpenSerial1");
+    open->setChecked(false);
+    press("OpenSerial1"); // switched on: its copy reads what the get rule expects
+    QVERIFY(open->isChecked());
+    term(1)->setPlainText("before:");
+    m_t->receiveBuffer()->setText(BoardTerminals::getLine(1) + "\ndata\n> ");
+    terminals()->Timer6_Action();
+    QCOMPARE(term(1)->toPlainText(), QString("before:data"));
 }
 
 void TestComTerminals::sendLine_data()

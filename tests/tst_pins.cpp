@@ -67,6 +67,7 @@ class TestPins : public QObject
     void readbackOfOtherAnswers_data();
     void readbackOfOtherAnswers();
     void lastRequestWins();
+    void readbackShowsBySelectorAtTheTick();
     void stretchedPeriodIsKept();
 
     void ledTogglesByItsCaptionColour();
@@ -429,6 +430,21 @@ void TestPins::lastRequestWins()
     const QByteArray expected = "SETPIN 3, 2\rSETPIN 5, 2\rPRINT PIN(0)\rPRINT PIN(3)\r"
                                 "PRINT PIN(5)\r";
     QCOMPARE(wireAfter(expected), expected);
+}
+
+void TestPins::readbackShowsBySelectorAtTheTick()
+{
+    // The row is read by the function its selector shows when the answer is parsed, not by the
+    // one it showed at the press.
+    timer4()->setInterval(1000);
+    choose(7, 1); // Analog Input: a number display
+    QVERIFY(settled());
+    m_pins->setAnswer(7, QStringLiteral("1"));
+    press(7);
+    choose(7, 2); // Digital Input: a level display
+    QVERIFY(readbackDone());
+    QCOMPARE(row(7).value(), QStringLiteral("1"));
+    QCOMPARE(row(7).indicator()->fillColor(), Red);
 }
 
 void TestPins::stretchedPeriodIsKept()

@@ -110,6 +110,8 @@ void BoardTerminals::OpenSerial_Action(Port &p)
     // The receive buffer is left alone: the next copy cuts whatever it then holds.
     if (p.open->isChecked()) {
         BoardLine::write(m_window, openLine(p.number), BoardLine::End::LineFeed);
+        // What the open's copy finds is cut as a get's answer, whatever read came before.
+        p.echoLength = getLine(p.number).size() + 1;
         p.timer->start();
     } else {
         BoardLine::write(m_window, closeLine(p.number), BoardLine::End::LineFeed);

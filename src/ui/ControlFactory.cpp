@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <limits>
 
 namespace {
 
@@ -197,6 +198,7 @@ void ControlFactory::applyDesign(QObject *control, ControlKind kind, const Contr
     }
     case ControlKind::TextField: {
         auto *field = static_cast<QLineEdit *>(w);
+        field->setMaxLength(std::numeric_limits<int>::max()); // no length limit of its own
         field->setText(d.text);
         field->setReadOnly(!d.editable.value_or(false));
         if (d.alignment)
