@@ -41,6 +41,7 @@ class TestXmodem : public QObject
     void rejectedBlocks_data();
     void rejectedBlocks();
     void slowLineIsNotAnsweredMidBlock();
+    void pauseLongerThanATickMidBlockRecovers();
     void blockThatStopsShortIsRejected();
     void bytesBeyondTheBlockRoomAreDropped();
     void downloadThatWouldOverflowSavesNothing();
@@ -458,6 +459,20 @@ void TestXmodem::slowLineIsNotAnsweredMidBlock()
     QVERIFY2(!m_f->status().contains("mismatch") && !m_f->status().contains("incomplete"),
              qPrintable(m_f->status()));
     QCOMPARE(m_f->sim().answersReceived().count(NAK), 1);
+}
+
+void TestXmodem::pauseLongerThanATickMidBlockRecovers()
+{
+    // The rest of a refused half block still arrives after the NAK; it must not be taken for
+    // the start of the sender's resend.
+    const QByteArray content = UtilityFixture::pattern(3 * 128);
+    m_f->sim().putFile("A:", "pause.bin", content);
+    m_f->sim().splitBlocks(20, 200, 1);
+    const QString target = m_f->path("pause.bin");
+
+    QVERIFY2(m_f->download("pause.bin", target, 3 * 20), qPrintable(m_f->status()));
+
+    QCOMPARE(UtilityFixture::readFile(target), content);
 }
 
 void TestXmodem::blockThatStopsShortIsRejected()

@@ -54,6 +54,7 @@ void XmodemDownload::sendStart()
     s.filegutsindex = 0;
     s.rxblockindex = 0;
     m_seenIndex = 0;
+    m_resyncing = false;
     std::fill(s.rxblock.begin(), s.rxblock.begin() + Xmodem::BlockSize, 0);
     m_engine.appendStatus(QStringLiteral("Started. "));
     s.xstate = xrecvnak;
@@ -75,6 +76,13 @@ void XmodemDownload::storeByte(unsigned char byte)
     // no room is dropped.
     if (s.rxblockindex < 0 || s.rxblockindex >= int(s.rxblock.size()))
         return;
+    // After a NAK, what is left of the refused block may still trickle in; the sender's answer
+    // to the NAK starts with SOH or EOT, and only that may begin the next block.
+    if (m_resyncing && s.rxblockindex == 0) {
+        if (byte != Xmodem::SOH && byte != Xmodem::EOT)
+            return;
+        m_resyncing = false;
+    }
     s.rxblock[size_t(s.rxblockindex)] = byte;
     s.rxblockindex += 1;
 }
@@ -107,6 +115,7 @@ void XmodemDownload::checkBlocks()
         s.rxblockindex = 0;
         m_seenIndex = 0;
         answer(Xmodem::NAK);
+        m_resyncing = true;
         return;
     }
     checkBlock();
@@ -141,6 +150,7 @@ void XmodemDownload::checkBlock()
                                       .arg(block[Xmodem::ChecksumIndex])
                                       .arg(sum));
         answer(Xmodem::NAK);
+        m_resyncing = true;
         s.rxblockindex = 0;
         m_seenIndex = 0;
         return;

@@ -37,4 +37,5 @@ class XmodemDownload : public QObject
     // `rxblockindex` at the previous tick: a block that has not grown since then has stopped
     // arriving and is answered as it stands.
     int m_seenIndex = 0;
+    bool m_resyncing = false;
 };

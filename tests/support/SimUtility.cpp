@@ -1,5 +1,7 @@
 #include "SimUtility.h"
 
+#include <utility>
+
 #include "SimBoard.h"
 
 #include <QDir>
@@ -284,22 +286,36 @@ void SimUtility::receiveByte(char byte)
     }
 }
 
-void SimUtility::splitBlocks(int firstMs, int restMs)
+void SimUtility::splitBlocks(int firstMs, int restMs, int sends)
 {
     m_firstMs = firstMs;
     m_restMs = restMs;
+    m_splitsLeft = sends;
 }
 
 void SimUtility::emitBytes(const QByteArray &bytes)
 {
-    if (m_firstMs < 0 || bytes.size() < 2) {
+    if (m_splitInFlight) {
+        m_afterSplit += bytes;
+        return;
+    }
+    if (m_firstMs < 0 || bytes.size() < 2 || m_splitsLeft == 0) {
         m_board.queueReply(bytes);
         return;
     }
+    if (m_splitsLeft > 0)
+        --m_splitsLeft;
     const QByteArray first = bytes.left(bytes.size() / 2);
     const QByteArray rest = bytes.mid(bytes.size() / 2);
     QTimer::singleShot(m_firstMs, Qt::PreciseTimer, this, [this, first] { m_board.send(first); });
-    QTimer::singleShot(m_restMs, Qt::PreciseTimer, this, [this, rest] { m_board.send(rest); });
+    m_splitInFlight = true;
+    QTimer::singleShot(m_restMs, Qt::PreciseTimer, this, [this, rest] {
+        m_board.send(rest);
+        m_splitInFlight = false;
+        const QByteArray after = std::exchange(m_afterSplit, QByteArray());
+        if (!after.isEmpty())
+            emitBytes(after);
+    });
 }
 
 void SimUtility::sendCurrent()

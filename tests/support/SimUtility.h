@@ -70,10 +70,19 @@ class SimUtility : public QObject
     // Sending: the first send of block `number` goes out as `bytes` instead.
     void replaceBlockOnce(int number, const QByteArray &bytes) { m_replace.insert(number, bytes); }
     // Sending: every block leaves in two halves, `firstMs` and `restMs` after the answer that
-    // asked for it, as a slow line would deliver it across the program's ticks.
-    void splitBlocks(int firstMs, int restMs);
+    // asked for it, as a slow line would deliver it across the program's ticks; only the next
+    // `sends` sends when that is not negative.
+    void splitBlocks(int firstMs, int restMs, int sends = -1);
     // Sending: what fills the last block past the file's end.
     void setPadByte(char byte) { m_pad = byte; }
+
+  private:
+    int m_splitsLeft = -1;
+    // A line delivers in order: what is sent while a split block is on its way follows it.
+    bool m_splitInFlight = false;
+    QByteArray m_afterSplit;
+
+  public:
 
   signals:
     void transferFinished();
