@@ -8,6 +8,8 @@
 #include "ui/TextArea.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -282,6 +284,73 @@ private slots:
         QVERIFY(t->serial()->isOpen());
         QTest::qWait(100);
         QCOMPARE(t.board().received(), QByteArray());
+    }
+
+    void editItemsLeaveReadOnlyControlsAlone()
+    {
+        TestWindow t(false);
+        MenuBar1 *bar = new MenuBar1;
+        t->attachMenuBar(bar);
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window()));
+        t->activateWindow();
+        t.showPage(2);
+        auto *field = t.ctl<QLineEdit>("TextField7");
+        QVERIFY(field->isReadOnly());
+        field->setText("HIGH");
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QGuiApplication::clipboard()->setText("PASTED");
+        for (const char *item : {"EditPaste", "EditCut", "EditClear", "EditUndo"})
+            bar->item(item)->trigger();
+        QCOMPARE(field->text(), QString("HIGH"));
+        bar->item("EditSelectAll")->trigger();
+        bar->item("EditCopy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("HIGH"));
+
+        // "Delete" removes a selection only, never the character after the caret.
+        t.showPage(1);
+        auto *name = t.ctl<QLineEdit>("SaveName");
+        name->setText("ABC");
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        name->setCursorPosition(0);
+        bar->item("EditClear")->trigger();
+        QCOMPARE(name->text(), QString("ABC"));
+        name->setSelection(1, 1);
+        bar->item("EditClear")->trigger();
+        QCOMPARE(name->text(), QString("AC"));
+    }
+
+    void tabKeyWalksTheUtilityPageInOrder()
+    {
+        TestWindow t(false);
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window()));
+        t->activateWindow();
+        t.showPage(1);
+        QWidget *first = t.ctl<QWidget>("Listbox1");
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        QStringList chain;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            // A text area's viewport or a line edit inside a combo box stands for its control.
+            while (focus && focus->objectName().isEmpty())
+                focus = focus->parentWidget();
+            chain << (focus ? focus->objectName() : QString());
+        }
+        QCOMPARE(chain, (QStringList{"TransferStatus", "SelA", "SelB", "SaveName"}));
+    }
+
+    void sizeLimitsAreThoseOfTheContentArea()
+    {
+        TestWindow t(false);
+        MenuBar1 *bar = new MenuBar1;
+        t->attachMenuBar(bar);
+        t->resize(10, 10);
+        QTest::qWait(20);
+        QCOMPARE(t->content()->size(), QSize(64, 64));
+        QCOMPARE(t->content()->maximumSize(), QSize(32000, 32000));
     }
 
     void linkLabelsOpenTheirPagesOnThePress()

@@ -76,18 +76,23 @@ void MenuBar1::Untitled1()
 
 void MenuBar1::editFocused(const QString &itemName)
 {
-    auto apply = [&](auto *text) {
-        if (itemName == QLatin1String("EditUndo"))
+    // As the control's own keys would: a read-only control only copies and selects, and
+    // "Delete" removes a selection, never the character after the caret.
+    auto apply = [&](auto *text, bool hasSelection) {
+        const bool readOnly = text->isReadOnly();
+        if (itemName == QLatin1String("EditCopy"))
+            text->copy();
+        else if (itemName == QLatin1String("EditSelectAll"))
+            text->selectAll();
+        else if (readOnly)
+            return;
+        else if (itemName == QLatin1String("EditUndo"))
             text->undo();
         else if (itemName == QLatin1String("EditCut"))
             text->cut();
-        else if (itemName == QLatin1String("EditCopy"))
-            text->copy();
         else if (itemName == QLatin1String("EditPaste"))
             text->paste();
-        else if (itemName == QLatin1String("EditSelectAll"))
-            text->selectAll();
-        else if (itemName != QLatin1String("EditClear"))
+        else if (itemName != QLatin1String("EditClear") || !hasSelection)
             return;
         else if constexpr (std::is_same_v<decltype(text), QLineEdit *>)
             text->del();
@@ -98,9 +103,9 @@ void MenuBar1::editFocused(const QString &itemName)
     if (auto *combo = qobject_cast<QComboBox *>(focus))
         focus = combo->lineEdit();
     if (auto *line = qobject_cast<QLineEdit *>(focus))
-        apply(line);
+        apply(line, line->hasSelectedText());
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
-        apply(plain);
+        apply(plain, plain->textCursor().hasSelection());
     else if (auto *rich = qobject_cast<QTextEdit *>(focus))
-        apply(rich);
+        apply(rich, rich->textCursor().hasSelection());
 }

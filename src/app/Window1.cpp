@@ -51,8 +51,9 @@ void Window1::Layout()
     setCentralWidget(m_content);
     m_content->resize(DesignWidth, DesignHeight);
     m_content->installEventFilter(this);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
+    // The limits are the content area's, whatever the menu bar takes above it.
+    m_content->setMinimumSize(64, 64);
+    m_content->setMaximumSize(32000, 32000);
     resize(DesignWidth, DesignHeight);
 }
 

@@ -48,6 +48,8 @@ QTableWidget *makeListBox(QWidget *parent)
     table->horizontalHeader()->setSectionsClickable(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->setShowGrid(true);
+    // Tab moves on to the next control instead of walking the cells.
+    table->setTabKeyNavigation(false);
     return table;
 }
 
@@ -231,6 +233,9 @@ void ControlFactory::applyDesign(QObject *control, ControlKind kind, const Contr
     case ControlKind::RadioButton: {
         auto *radio = static_cast<QRadioButton *>(w);
         radio->setText(d.text);
+        // The handlers keep the pair exclusive; the toolkit's own exclusivity would let the
+        // Tab key stop only on the chosen one.
+        radio->setAutoExclusive(false);
         radio->setChecked(d.checked);
         break;
     }
