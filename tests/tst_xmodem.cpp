@@ -38,6 +38,7 @@ class TestXmodem : public QObject
     void downloadsEveryByte_data();
     void downloadsEveryByte();
     void downloadOfTwoBlocksOnTheWire();
+    void startNakEmptiesTheTrafficPanes();
     void rejectedBlocks_data();
     void rejectedBlocks();
     void slowLineIsNotAnsweredMidBlock();
@@ -390,6 +391,23 @@ void TestXmodem::downloadOfTwoBlocksOnTheWire()
     DebugWindow *traffic = m_f->w()->debugWindow();
     QVERIFY(m_f->board().waitFor([traffic] { return traffic->hexBuffer()->text() == "4 3E 20 "; }));
     QCOMPARE(traffic->bufferOut()->text(), QString());
+}
+
+void TestXmodem::startNakEmptiesTheTrafficPanes()
+{
+    // An empty board file: the start NAK is the only point where the panes are emptied.
+    m_f->sim().putFile("A:", "empty.bin", QByteArray());
+    DebugWindow *traffic = m_f->w()->debugWindow();
+    traffic->bufferOut()->setText("typed key\r");
+    traffic->hexBuffer()->setText("AA BB ");
+    const QString target = m_f->path("empty.bin");
+
+    m_f->download("empty.bin", target, 1);
+    QVERIFY(m_f->board().waitFor([this] { return !m_f->sim().transferRunning(); }));
+
+    QCOMPARE(traffic->bufferOut()->text(), QString());
+    QVERIFY2(!traffic->hexBuffer()->text().startsWith("AA BB"),
+             qPrintable(traffic->hexBuffer()->text()));
 }
 
 void TestXmodem::rejectedBlocks_data()
