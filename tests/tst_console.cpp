@@ -57,6 +57,7 @@ class TestConsole : public QObject
     void clearScreenStateSurvivesAPageChange();
     void clearScrollbackEmptiesOnlyTheConsole();
     void consoleEmptiedElsewhereDropsOutputNotShownYet();
+    void floodCatchesUpInSlicesAndWhole();
 
     void pagePromptAnsweredOnceWhileSaving_data();
     void pagePromptAnsweredOnceWhileSaving();
@@ -273,6 +274,7 @@ void TestConsole::backspaceOnAnEmptyConsoleKeepsItEmpty()
 void TestConsole::keyInsideEarlierTextWhileOutputGoesOnAtTheEnd()
 {
     QVERIFY(sendAndWait("hello\r\n> "));
+    QCOMPARE(consoleText(w()), QString("hello\n> ")); // on screen, where the user clicks
     QTextCursor caret = area()->textCursor();
     caret.setPosition(2);
     area()->setTextCursor(caret);
@@ -347,6 +349,33 @@ void TestConsole::consoleEmptiedElsewhereDropsOutputNotShownYet()
     area()->clear(); // as the "New" button empties the console
     c->step('n');
     QCOMPARE(consoleText(w()), QString("n"));
+}
+
+void TestConsole::floodCatchesUpInSlicesAndWhole()
+{
+    // More than one update takes, in a replacement, appends and backspaces.
+    ConsoleMirror *mirror = console(w())->mirror();
+    const QString start = QString(63, 'a').append('\n').repeated(5000);
+    mirror->setText(start);
+    QString expected = start;
+    for (int i = 0; i < 400000; ++i) {
+        const QChar c(i % 64 == 63 ? '\n' : 'b' + i % 7);
+        mirror->append(c);
+        expected += c;
+        if (i % 100000 == 0) {
+            mirror->backspace(0);
+            expected.chop(1);
+        }
+    }
+    // Passes of the event loop that find the text partly shown.
+    int between = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this,
+            [&] { between += mirror->isPending() && area()->document()->characterCount() > 1; });
+    probe.start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!mirror->isPending(), 10000);
+    QVERIFY(between > 0);
+    QCOMPARE(area()->toPlainText(), expected);
 }
 
 void TestConsole::pagePromptAnsweredOnceWhileSaving_data()

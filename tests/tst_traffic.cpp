@@ -35,6 +35,7 @@ class TestTraffic : public QObject
     void closeBoxOnlyHides();
     void hexPaneShowsLinesAndKeepsItsText();
     void userEditBecomesThePaneText();
+    void floodIsShownInSlicesAndWhole();
 
   private:
     Window1 &w() { return m_t->window(); }
@@ -220,6 +221,23 @@ void TestTraffic::userEditBecomesThePaneText()
     }
     receive("y");
     QCOMPARE(traffic()->buffer()->text(), QString(20, 'x') + "Zy");
+}
+
+void TestTraffic::floodIsShownInSlicesAndWhole()
+{
+    checkBox()->click();
+    TextPane *hex = traffic()->hexBuffer();
+    hex->setText(QString("1 ").repeated(100000));
+    hex->append(QString("2 ").repeated(200000));
+    // Passes of the event loop that find the text partly shown.
+    int between = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this,
+            [&] { between += hex->isPending() && hex->view()->document()->characterCount() > 1; });
+    probe.start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!hex->isPending(), 10000);
+    QVERIFY(between > 0);
+    QCOMPARE(hex->view()->toPlainText().replace('\n', ' '), hex->text());
 }
 
 QTEST_MAIN(TestTraffic)

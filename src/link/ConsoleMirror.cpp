@@ -6,16 +6,10 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-namespace
-{
-// A repaint of the console costs a few milliseconds; at this pace a board printing without
-// pause costs about one per cent of a core.
-constexpr int UpdateIntervalMs = 200;
-} // namespace
+#include <climits>
 
 ConsoleMirror::ConsoleMirror(QPlainTextEdit *view, QObject *parent)
-    : QObject(parent), m_view(view), m_pacer(new UpdatePacer(
-                                         UpdateIntervalMs, [this] { flush(); }, this))
+    : QObject(parent), m_view(view), m_pacer(new UpdatePacer([this] { pacedFlush(); }, this))
 {
     connect(m_view, &QPlainTextEdit::textChanged, this, &ConsoleMirror::onTextChanged);
 }
@@ -54,19 +48,49 @@ void ConsoleMirror::setText(const QString &text)
 
 void ConsoleMirror::flush()
 {
+    catchUp(INT_MAX);
+}
+
+void ConsoleMirror::pacedFlush()
+{
+    // A flood shows in slices, so that the buttons still answer while the console catches up.
+    if (!catchUp(UpdatePacer::SliceChars))
+        m_pacer->continueSoon();
+}
+
+bool ConsoleMirror::catchUp(int budget)
+{
     if (m_edits.isEmpty())
-        return;
+        return true;
     m_updating = true;
     QScrollBar *bar = m_view->verticalScrollBar();
     bool atEnd = bar->value() == bar->maximum();
     QTextDocument *document = m_view->document();
-    for (const Edit &edit : qAsConst(m_edits)) {
+    int done = 0;
+    for (; done < m_edits.size() && budget > 0; ++done) {
+        Edit &edit = m_edits[done];
         QTextCursor cursor(document);
         cursor.movePosition(QTextCursor::End);
         switch (edit.kind) {
         case Edit::Append:
-            cursor.insertText(edit.text);
+        case Edit::Replace: {
+            const QString part = edit.text.left(budget);
+            if (edit.kind == Edit::Replace) {
+                m_view->setPlainText(part);
+                atEnd = true;
+            } else {
+                cursor.insertText(part);
+            }
+            budget -= int(part.size());
+            if (part.size() < edit.text.size()) {
+                // The rest of the text follows in the next slice.
+                edit.kind = Edit::Append;
+                edit.text.remove(0, part.size());
+                budget = 0;
+                --done;
+            }
             break;
+        }
         case Edit::Chop:
             cursor.setPosition(qMax(0, cursor.position() - edit.count), QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
@@ -77,17 +101,14 @@ void ConsoleMirror::flush()
             m_view->setTextCursor(caret);
             break;
         }
-        case Edit::Replace:
-            m_view->setPlainText(edit.text);
-            atEnd = true;
-            break;
         }
     }
+    m_edits.remove(0, done);
     if (atEnd)
         bar->setValue(bar->maximum());
-    m_edits.clear();
     m_updating = false;
     m_pacer->served();
+    return m_edits.isEmpty();
 }
 
 QString ConsoleMirror::text()

@@ -40,6 +40,9 @@ class ConsoleMirror : public QObject
         int count = 0; // Chop: characters; Caret: position
     };
 
+    void pacedFlush();
+    // Applies what fits in `budget` characters; true when nothing is left.
+    bool catchUp(int budget);
     void onTextChanged();
 
     QPlainTextEdit *m_view;

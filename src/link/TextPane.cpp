@@ -7,15 +7,10 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-namespace
-{
-// A few repaints a second: live to the eye, and a steady stream costs little.
-constexpr int UpdateIntervalMs = 200;
-} // namespace
+#include <climits>
 
 TextPane::TextPane(QPlainTextEdit *view, QObject *parent)
-    : QObject(parent), m_view(view), m_pacer(new UpdatePacer(
-                                         UpdateIntervalMs, [this] { pacedFlush(); }, this))
+    : QObject(parent), m_view(view), m_pacer(new UpdatePacer([this] { pacedFlush(); }, this))
 {
     // The program's appends are not the user's edits; undoing them would drop received text.
     m_view->document()->setUndoRedoEnabled(false);
@@ -40,6 +35,7 @@ void TextPane::setText(const QString &text)
     m_model = text;
     m_shown = 0;
     m_replace = true;
+    m_blanksOnLine = 0;
     changed();
 }
 
@@ -55,14 +51,9 @@ void TextPane::setBreakEvery(int blanks)
 
 void TextPane::changed()
 {
-    m_pacer->request();
-}
-
-void TextPane::pacedFlush()
-{
-    if (m_idleWhileHidden && !m_view->isVisible())
-        return; // caught up when shown
-    flush();
+    // A hidden pane is caught up when it is shown.
+    if (!m_idleWhileHidden || m_view->isVisible())
+        m_pacer->request();
 }
 
 QString TextPane::displayed(QStringView text)
@@ -83,25 +74,41 @@ QString TextPane::displayed(QStringView text)
 
 void TextPane::flush()
 {
-    if (!m_replace && m_shown == m_model.size())
+    catchUp(INT_MAX);
+}
+
+void TextPane::pacedFlush()
+{
+    if (m_idleWhileHidden && !m_view->isVisible())
         return;
+    // A flood shows in slices, so that the buttons still answer while the widget catches up.
+    if (!catchUp(UpdatePacer::SliceChars))
+        m_pacer->continueSoon();
+}
+
+bool TextPane::catchUp(int budget)
+{
+    if (!m_replace && m_shown == m_model.size())
+        return true;
     m_updating = true;
     QScrollBar *bar = m_view->verticalScrollBar();
     const bool atEnd = m_replace || bar->value() == bar->maximum();
+    const int count = int(qMin<qsizetype>(budget, m_model.size() - m_shown));
+    const QString text = displayed(QStringView(m_model).mid(m_shown, count));
     if (m_replace) {
-        m_blanksOnLine = 0;
-        m_view->setPlainText(displayed(m_model));
+        m_view->setPlainText(text);
     } else {
         QTextCursor cursor(m_view->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(displayed(QStringView(m_model).mid(m_shown)));
+        cursor.insertText(text);
     }
     if (atEnd)
         bar->setValue(bar->maximum());
     m_updating = false;
-    m_shown = int(m_model.size());
+    m_shown += count;
     m_replace = false;
     m_pacer->served();
+    return m_shown == m_model.size();
 }
 
 bool TextPane::eventFilter(QObject *watched, QEvent *event)

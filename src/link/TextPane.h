@@ -28,6 +28,7 @@ class TextPane : public QObject
     void clear() { setText(QString()); }
     // Brings the widget up to date now, shown or not.
     void flush();
+    bool isPending() const { return m_replace || m_shown < m_model.size(); }
 
     QPlainTextEdit *view() const { return m_view; }
 
@@ -44,6 +45,8 @@ class TextPane : public QObject
   private:
     void changed();
     void pacedFlush();
+    // Shows up to `budget` more characters of the model; true when the widget has caught up.
+    bool catchUp(int budget);
     QString displayed(QStringView text);
     void takeUserEdit();
 
