@@ -226,6 +226,15 @@ void TestRouting::randomFloodKeepsEveryModelExact()
     QCOMPARE(buffer()->view()->toPlainText(), QString(expected).replace(QChar(0xA0), ' '));
     QCOMPARE(hex()->view()->toPlainText().replace('\n', ' '), hex()->text());
     QCOMPARE(board().received(), QByteArray()); // nothing answered
+    // Each view still shows the end of its text.
+    for (QPlainTextEdit *view :
+         {m_t->ctl<QPlainTextEdit>("TextArea1"), buffer()->view(), hex()->view()}) {
+        QCoreApplication::processEvents();
+        QTextCursor end(view->document());
+        end.movePosition(QTextCursor::End);
+        QVERIFY2(view->viewport()->rect().contains(view->cursorRect(end).center()),
+                 qPrintable(view->objectName()));
+    }
 }
 
 void TestRouting::openTwiceReopensAndAnotherRowSwitchesPorts()

@@ -1,5 +1,6 @@
 #include "link/ConsoleMirror.h"
 
+#include "link/DisplayLines.h"
 #include "link/UpdatePacer.h"
 
 #include <QPlainTextEdit>
@@ -75,11 +76,13 @@ bool ConsoleMirror::catchUp(int budget)
         case Edit::Append:
         case Edit::Replace: {
             const QString part = edit.text.left(budget);
+            DisplayLines::Tail tail;
             if (edit.kind == Edit::Replace) {
-                m_view->setPlainText(part);
+                m_view->setPlainText(DisplayLines::shown(part, tail));
                 atEnd = true;
             } else {
-                cursor.insertText(part);
+                tail = DisplayLines::tailOf(document);
+                cursor.insertText(DisplayLines::shown(part, tail));
             }
             budget -= int(part.size());
             if (part.size() < edit.text.size()) {

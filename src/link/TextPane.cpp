@@ -1,5 +1,6 @@
 #include "link/TextPane.h"
 
+#include "link/DisplayLines.h"
 #include "link/UpdatePacer.h"
 
 #include <QEvent>
@@ -35,7 +36,6 @@ void TextPane::setText(const QString &text)
     m_model = text;
     m_shown = 0;
     m_replace = true;
-    m_blanksOnLine = 0;
     changed();
 }
 
@@ -54,22 +54,6 @@ void TextPane::changed()
     // A hidden pane is caught up when it is shown.
     if (!m_idleWhileHidden || m_view->isVisible())
         m_pacer->request();
-}
-
-QString TextPane::displayed(QStringView text)
-{
-    QString shown = text.toString();
-    if (m_breakEvery <= 0)
-        return shown;
-    for (QChar &c : shown) {
-        if (c == QLatin1Char('\n')) {
-            m_blanksOnLine = 0;
-        } else if (c == QLatin1Char(' ') && ++m_blanksOnLine == m_breakEvery) {
-            c = QLatin1Char('\n');
-            m_blanksOnLine = 0;
-        }
-    }
-    return shown;
 }
 
 void TextPane::flush()
@@ -94,7 +78,11 @@ bool TextPane::catchUp(int budget)
     QScrollBar *bar = m_view->verticalScrollBar();
     const bool atEnd = m_replace || bar->value() == bar->maximum();
     const int count = int(qMin<qsizetype>(budget, m_model.size() - m_shown));
-    const QString text = displayed(QStringView(m_model).mid(m_shown, count));
+    DisplayLines::Tail tail;
+    if (!m_replace)
+        tail = DisplayLines::tailOf(m_view->document());
+    const QString text =
+        DisplayLines::shown(QStringView(m_model).mid(m_shown, count), tail, m_breakEvery);
     if (m_replace) {
         m_view->setPlainText(text);
     } else {
@@ -126,14 +114,8 @@ void TextPane::takeUserEdit()
     // had not been shown yet added at its end first.
     flush();
     QString seen = m_view->toPlainText();
-    if (m_breakEvery > 0)
+    if (m_breakEvery > 0) // its line breaks are the display's; the text has none
         seen.replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_model = seen;
     m_shown = int(m_model.size());
-    m_blanksOnLine = 0;
-    if (m_breakEvery > 0) {
-        const QString view = m_view->toPlainText();
-        const int lastBreak = int(view.lastIndexOf(QLatin1Char('\n')));
-        m_blanksOnLine = int(QStringView(view).mid(lastBreak + 1).count(QLatin1Char(' ')));
-    }
 }

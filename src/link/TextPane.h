@@ -9,7 +9,8 @@ class UpdatePacer;
 // The exact text of one text pane. The model is what parsers read (a text widget would hand
 // back a CR as LF and a no-break space as a blank); the widget only mirrors it, brought up to
 // date at a bounded pace so that a byte-by-byte flood costs a few layouts a second, not one per
-// byte. A user edit in the widget becomes the model.
+// byte, with its lines grouped into paragraphs (DisplayLines). A user edit in the widget
+// becomes the model.
 class TextPane : public QObject
 {
     Q_OBJECT
@@ -47,7 +48,6 @@ class TextPane : public QObject
     void pacedFlush();
     // Shows up to `budget` more characters of the model; true when the widget has caught up.
     bool catchUp(int budget);
-    QString displayed(QStringView text);
     void takeUserEdit();
 
     QPlainTextEdit *m_view;
@@ -57,6 +57,5 @@ class TextPane : public QObject
     bool m_updating = false;
     bool m_idleWhileHidden = false;
     int m_breakEvery = 0;
-    int m_blanksOnLine = 0; // blanks shown since the last display break
     UpdatePacer *m_pacer;
 };
