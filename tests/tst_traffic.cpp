@@ -34,6 +34,7 @@ class TestTraffic : public QObject
     void checkBoxShowsAndHidesKeepingTheText();
     void closeBoxOnlyHides();
     void hexPaneShowsLinesAndKeepsItsText();
+    void carriageReturnAndLineFeedAreALineBreakEach();
     void userEditBecomesThePaneText();
     void floodIsShownInSlicesAndWhole();
 
@@ -204,6 +205,18 @@ void TestTraffic::hexPaneShowsLinesAndKeepsItsText()
     QCOMPARE(lines.size(), 3); // sixteen entries to a line
     QCOMPARE(lines.at(0), hexEntries(bytes.left(16)).chopped(1));
     QCOMPARE(lines.at(2), hexEntries(bytes.mid(32)));
+}
+
+void TestTraffic::carriageReturnAndLineFeedAreALineBreakEach()
+{
+    // As the status log and the typed-keys pane show them: a CR and an LF each end a line.
+    checkBox()->click();
+    TextPane *out = traffic()->bufferOut();
+    out->setText("a\r\nb\rc\nd");
+    out->flush();
+    QCOMPARE(out->view()->toPlainText().split('\n'),
+             (QStringList{"a", "", "b", "c", "d"}));
+    QCOMPARE(out->text(), QString("a\r\nb\rc\nd"));
 }
 
 void TestTraffic::userEditBecomesThePaneText()

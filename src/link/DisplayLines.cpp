@@ -17,7 +17,8 @@ QString DisplayLines::shown(QStringView text, Tail &tail, int breakEvery)
 {
     QString result = text.toString();
     for (QChar &c : result) {
-        bool lineEnd = c == QLatin1Char('\n');
+        // A CR and an LF are a line break each, also when they come as a pair.
+        bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
         if (!lineEnd && breakEvery > 0 && c == QLatin1Char(' '))
             lineEnd = ++tail.blanks == breakEvery;
         if (!lineEnd)
