@@ -412,10 +412,6 @@ void TestProgramTransfer::pagedListingIsSavedWhole()
     m_w->platform().saveAnswers << path;
     save();
 
-    if (board().received() == "list\r" && board().mode() == SimBoard::Mode::ListPaused) {
-        QVERIFY(takeNotice(ProgramTransfer::ListingIncompleteNotice));
-        QSKIP("the console does not answer the page prompt yet");
-    }
     QVERIFY(noNoticeShows());
     QVERIFY(board().received().startsWith("list\r"));
     QCOMPARE(readFile(path), (program.join('\n') + "\n\n").toLatin1());

@@ -1,6 +1,7 @@
 #include "support/LinkProbe.h"
 #include "support/TestWindow.h"
 
+#include "link/SerialLink.h"
 #include "link/TextPane.h"
 
 #include <QTimer>
@@ -100,6 +101,8 @@ void TestSlowdown::bannerStretchesTheTimersOnce()
     tick(watch);
     QVERIFY(periodsAre(true));
     QVERIFY(!watch->isActive()); // no second tick, no second stretch
+    tick(watch); // a tick that came all the same stretches nothing again
+    QVERIFY(periodsAre(true));
 }
 
 void TestSlowdown::runningTimersRunOnAndStoppedOnesStayStopped()
@@ -141,7 +144,7 @@ void TestSlowdown::bannerHeldBackOnABoardPageIsFoundLater()
 {
     m_t->showPage(4);
     m_t->board().send("Duinomite BASIC Version");
-    QTest::qWait(100);
+    QVERIFY(m_t->board().waitFor([this] { return m_t->window().serial()->bytesAvailable() == 23; }));
     tick(timer("Timer100"));
     QVERIFY(periodsAre(false));
 

@@ -27,6 +27,9 @@ DuinoMiteWatch::DuinoMiteWatch(Window1 &window) : QObject(&window), m_window(win
 
 void DuinoMiteWatch::Timer100_Action()
 {
+    // The periods are stretched once per run, however often a tick comes.
+    if (m_stretched)
+        return;
     const QString &received = m_window.receiveBuffer()->text();
     bool found = false;
     for (const char *banner : Banners)
@@ -38,5 +41,6 @@ void DuinoMiteWatch::Timer100_Action()
         // A stopped timer stays stopped; a running one goes on with its new period.
         timer->setInterval(timer->interval() * s.factor);
     }
+    m_stretched = true;
     m_window.timer(QStringLiteral("Timer100"))->stop();
 }

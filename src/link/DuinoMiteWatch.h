@@ -17,4 +17,5 @@ class DuinoMiteWatch : public QObject
 
   private:
     Window1 &m_window;
+    bool m_stretched = false;
 };
