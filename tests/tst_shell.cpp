@@ -11,6 +11,10 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -114,6 +118,66 @@ private slots:
                 QCOMPARE(QRect(topLeft, w->size()), rect);
         }
         QCOMPARE(t->content()->size(), QSize(853, 733));
+    }
+
+    void consoleAndUtilityControlsShowTheirTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("help");
+        const QString stops = "Stops the running program.";
+        const QString clears = "Clears the scrolling buffer below. (does not issue a CLS to the MM)";
+        QTest::newRow("LoadButton") << "LoadButton" << "Load or append file immediately to MM"
+                                    << "Load a BASIC file from a location on your PC to the "
+                                       "Maximite hardware.";
+        QTest::newRow("StopButton") << "StopButton" << "Stop" << stops;
+        QTest::newRow("NewButton") << "NewButton" << "New" << stops;
+        QTest::newRow("ClearScrollbackButton") << "ClearScrollbackButton" << "CLEAR SCROLLBACK"
+                                               << clears;
+        QTest::newRow("ClearScrollbackButton12") << "ClearScrollbackButton12"
+                                                 << "CLEAR SCROLLBACK" << clears;
+        QTest::newRow("anykey") << "anykey" << "\"any\" key" << "Continues the list of files.";
+        QTest::newRow("SaveFromMMButton")
+            << "SaveFromMMButton" << "Save from MM Drive"
+            << "Save a file from the Maximite A: (internal) drive or B: (external) drive  to a "
+               "location on your PC.";
+        QTest::newRow("ExitButton") << "ExitButton" << "Exit" << "Exit Keldra";
+        QTest::newRow("OpenSerial") << "OpenSerial" << "Open" << "";
+    }
+
+    void consoleAndUtilityControlsShowTheirTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, help);
+        TestWindow t(false);
+        auto *button = t.ctl<QPushButton>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), help);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+
+    void utilityPageStartsAsDesigned()
+    {
+        TestWindow t(false);
+        auto *info = t.ctl<QTableWidget>("Listbox1");
+        QCOMPARE(info->rowCount(), 9);
+        QCOMPARE(info->columnCount(), 2);
+        QCOMPARE(info->item(4, 0)->text(), QString("File Name"));
+        QCOMPARE(info->item(8, 0)->text(), QString("Device String"));
+        QVERIFY(info->item(0, 1)->text().isEmpty());
+        auto *a = t.ctl<QRadioButton>("SelA");
+        auto *b = t.ctl<QRadioButton>("SelB");
+        QVERIFY(a->isChecked() && !b->isChecked());
+        b->click();
+        QVERIFY(!a->isChecked() && b->isChecked());
+        a->click();
+        a->click(); // choosing the chosen drive again keeps it chosen
+        QVERIFY(a->isChecked() && !b->isChecked());
+        QCOMPARE(t.ctl<QGroupBox>("GroupBox3")->title(), QString());
+        QCOMPARE(t.ctl<QProgressBar>("TransferProgress")->value(), 0);
+        QCOMPARE(t.board().received(), QByteArray());
     }
 
     void resizingMovesOnlyAnchoredControls()
