@@ -436,6 +436,17 @@ int main(int argc, char **argv)
         }
     }
 
+    // A loop printing without line feeds, or binary data: one endless line.
+    std::printf("\nOne line without line feeds, %d MB\n", sizes.first());
+    const QByteArray unbroken = QByteArray("PRINT \"x\"; ").repeated(sizes.first() * MB / 11);
+    for (const auto &route : {routes[0], routes[2]}) {
+        const Flood f = flood(line, route.page, unbroken);
+        const bool ok = f.intact && sizes.first() / f.seconds >= 1.0;
+        allOk = allOk && ok;
+        std::printf("%-10s %6d %10.3f %10.2f %8s  %s\n", route.name, sizes.first(), f.seconds,
+                    sizes.first() / f.seconds, f.intact ? "yes" : "NO", verdict(ok));
+    }
+
     std::printf("\nPresses during a %d MB console flood\n", sizes.last());
     const Latency l = pressesDuringFlood(line, boardText(qint64(sizes.last() * MB)));
     // The last press may still be on its way when the flood has been taken.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -58,6 +59,8 @@ class TestConsole : public QObject
     void clearScrollbackEmptiesOnlyTheConsole();
     void consoleEmptiedElsewhereDropsOutputNotShownYet();
     void floodCatchesUpInSlicesAndWhole();
+    void longRunWithoutLineFeedIsFastAndExact();
+    void backspaceRightAfterASoftBreak();
 
     void pagePromptAnsweredOnceWhileSaving_data();
     void pagePromptAnsweredOnceWhileSaving();
@@ -376,6 +379,48 @@ void TestConsole::floodCatchesUpInSlicesAndWhole()
     QTRY_VERIFY_WITH_TIMEOUT(!mirror->isPending(), 10000);
     QVERIFY(between > 0);
     QCOMPARE(area()->toPlainText(), expected);
+}
+
+void TestConsole::longRunWithoutLineFeedIsFastAndExact()
+{
+    // A loop printing without line feeds: one endless line, which the console used to lay out
+    // again whole on every update.
+    QByteArray bytes;
+    for (int i = 0; i < 512 * 1024; ++i)
+        bytes += char('a' + i % 26);
+    ConsoleMirror *mirror = console(w())->mirror();
+    QElapsedTimer clock;
+    clock.start();
+    board().send(bytes);
+    QTRY_VERIFY_WITH_TIMEOUT(buffer()->text().size() == bytes.size() && !mirror->isPending(),
+                             120000);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+    QCOMPARE(consoleText(w()), QString::fromLatin1(bytes));
+    QCOMPARE(buffer()->text(), QString::fromLatin1(bytes));
+    QVERIFY(area()->document()->blockCount() > 1); // shown in paragraphs of bounded size
+}
+
+void TestConsole::backspaceRightAfterASoftBreak()
+{
+    // The widget shows a soft break before the 257th character of a line; a BS takes the
+    // character and the break, and the line goes on as if there had been none.
+    const QString run(256, 'a');
+    ConsoleMirror *mirror = console(w())->mirror();
+    QVERIFY(sendAndWait(run.toLatin1() + "b"));
+    mirror->flush();
+    QCOMPARE(area()->toPlainText().count('\n'), 1);
+    const int end = area()->document()->characterCount() - 1;
+    w().state.cursorpos = end; // where a typed BS finds the caret
+    QVERIFY(sendAndWait("\b"));
+    mirror->flush();
+    QCOMPARE(consoleText(w()), run);
+    QCOMPARE(area()->toPlainText(), run);
+    QCOMPARE(area()->textCursor().position(), 256);
+    w().state.cursorpos = 256;
+    QVERIFY(sendAndWait("\bcd"));
+    mirror->flush();
+    QCOMPARE(consoleText(w()), run.chopped(1) + "cd");
+    QCOMPARE(area()->toPlainText().count('\n'), 1);
 }
 
 void TestConsole::pagePromptAnsweredOnceWhileSaving_data()

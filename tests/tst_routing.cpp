@@ -4,6 +4,7 @@
 
 #include "link/AnswerText.h"
 #include "link/DebugWindow.h"
+#include "link/DisplayLines.h"
 #include "link/ReceiveRouter.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
@@ -220,10 +221,12 @@ void TestRouting::randomFloodKeepsEveryModelExact()
     QCOMPARE(buffer()->text(), expected);
     QCOMPARE(hex()->text(), hexEntries(flood));
     QCOMPARE(consoleText(w()), page == 0 ? consoleAfter(QString(), flood) : QString());
-    // The widgets show the models: the hex pane in lines, the receive buffer as it is.
+    // The widgets show the models: the hex pane in lines, the receive buffer as it is but for
+    // the soft breaks of its long lines.
     buffer()->flush();
     hex()->flush();
-    QCOMPARE(buffer()->view()->toPlainText(), QString(expected).replace(QChar(0xA0), ' '));
+    QCOMPARE(DisplayLines::textOf(buffer()->view()->document()),
+             QString(expected).replace(QChar(0xA0), ' '));
     QCOMPARE(hex()->view()->toPlainText().replace('\n', ' '), hex()->text());
     QCOMPARE(board().received(), QByteArray()); // nothing answered
     // Each view still shows the end of its text.

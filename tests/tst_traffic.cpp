@@ -5,6 +5,7 @@
 #include "link/TextPane.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -37,6 +38,8 @@ class TestTraffic : public QObject
     void carriageReturnAndLineFeedAreALineBreakEach();
     void userEditBecomesThePaneText();
     void floodIsShownInSlicesAndWhole();
+    void longRunWithoutLineFeedIsFastAndExact();
+    void userEditAfterALongRunLeavesOutTheSoftBreaks();
 
   private:
     Window1 &w() { return m_t->window(); }
@@ -251,6 +254,50 @@ void TestTraffic::floodIsShownInSlicesAndWhole()
     QTRY_VERIFY_WITH_TIMEOUT(!hex->isPending(), 10000);
     QVERIFY(between > 0);
     QCOMPARE(hex->view()->toPlainText().replace('\n', ' '), hex->text());
+}
+
+void TestTraffic::longRunWithoutLineFeedIsFastAndExact()
+{
+    // Binary data or a loop printing without line feeds, captured with the window shown: the
+    // receive buffer used to grow one paragraph, laid out again whole on every update.
+    checkBox()->click();
+    QByteArray bytes;
+    for (int i = 0; i < 512 * 1024; ++i)
+        bytes += char('a' + i % 26);
+    QElapsedTimer clock;
+    clock.start();
+    m_t->board().send(bytes);
+    const auto done = [&] {
+        return traffic()->buffer()->text().size() == bytes.size() &&
+               !traffic()->buffer()->isPending() && !traffic()->hexBuffer()->isPending();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(done(), 300000);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+    QCOMPARE(traffic()->buffer()->text(), QString::fromLatin1(bytes));
+    QCOMPARE(traffic()->hexBuffer()->text(), hexEntries(bytes));
+    QVERIFY(traffic()->buffer()->view()->document()->blockCount() > 1);
+}
+
+void TestTraffic::userEditAfterALongRunLeavesOutTheSoftBreaks()
+{
+    checkBox()->click();
+    const QByteArray bytes(1000, 'x');
+    receive(bytes);
+    TextPane *pane = traffic()->buffer();
+    pane->flush();
+    QPlainTextEdit *view = pane->view();
+    QCOMPARE(view->toPlainText().count('\n'), 3); // the display breaks the run
+    view->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view, "Z");
+    QCOMPARE(pane->text(), QString(1000, 'x') + "Z");
+    receive("y");
+    QCOMPARE(pane->text(), QString(1000, 'x') + "Zy");
+    // The hex pane's breaks after every sixteenth entry stay blanks of its text.
+    TextPane *hex = traffic()->hexBuffer();
+    hex->flush();
+    hex->view()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(hex->view(), "Z");
+    QCOMPARE(hex->text(), hexEntries(bytes + "y") + "Z");
 }
 
 QTEST_MAIN(TestTraffic)

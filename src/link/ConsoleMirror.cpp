@@ -9,6 +9,18 @@
 
 #include <climits>
 
+namespace
+{
+// Removes a soft break at the end, where `cursor` is.
+void dropSoftBreak(QTextCursor &cursor)
+{
+    if (!DisplayLines::softBreakBefore(cursor.document(), cursor.position()))
+        return;
+    cursor.setPosition(cursor.position() - 2, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+} // namespace
+
 ConsoleMirror::ConsoleMirror(QPlainTextEdit *view, QObject *parent)
     : QObject(parent), m_view(view), m_pacer(new UpdatePacer([this] { pacedFlush(); }, this))
 {
@@ -95,8 +107,14 @@ bool ConsoleMirror::catchUp(int budget)
             break;
         }
         case Edit::Chop:
-            cursor.setPosition(qMax(0, cursor.position() - edit.count), QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
+            // A soft break is the display's, not a character of the console: the one before
+            // a removed character goes with it, so that the next one continues the line.
+            for (int i = 0; i < edit.count && cursor.position() > 0; ++i) {
+                dropSoftBreak(cursor);
+                cursor.setPosition(cursor.position() - 1, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                dropSoftBreak(cursor);
+            }
             break;
         case Edit::Caret: {
             QTextCursor caret = m_view->textCursor();
@@ -117,7 +135,7 @@ bool ConsoleMirror::catchUp(int budget)
 QString ConsoleMirror::text()
 {
     flush();
-    return m_view->toPlainText();
+    return DisplayLines::textOf(m_view->document());
 }
 
 void ConsoleMirror::onTextChanged()

@@ -9,9 +9,10 @@ class UpdatePacer;
 
 // What the board's output does to the console text area, collected and applied at a bounded
 // pace: appends at the end, removals of the last character, caret moves and replacements, in
-// the order they happened. The text area itself stays the console's text; this only holds what
-// it does not show yet. When something else changes the text area meanwhile (a button that
-// empties the console), output collected before an emptying is dropped with the rest.
+// the order they happened. The text area itself stays the console's text, but for the soft
+// breaks of long lines (DisplayLines), which text() leaves out; this only holds what it does
+// not show yet. When something else changes the text area meanwhile (a button that empties the
+// console), output collected before an emptying is dropped with the rest.
 class ConsoleMirror : public QObject
 {
     Q_OBJECT

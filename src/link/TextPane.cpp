@@ -113,7 +113,7 @@ void TextPane::takeUserEdit()
     // The user typed into or cut from the pane: what they see becomes the text, with whatever
     // had not been shown yet added at its end first.
     flush();
-    QString seen = m_view->toPlainText();
+    QString seen = DisplayLines::textOf(m_view->document());
     if (m_breakEvery > 0) // its line breaks are the display's; the text has none
         seen.replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_model = seen;
