@@ -139,10 +139,6 @@ void ControlFactory::applyTextSettings(QObject *control, ControlKind kind,
     auto *w = qobject_cast<QWidget *>(control);
     if (!w)
         return;
-    if (auto *area = qobject_cast<QPlainTextEdit *>(w)) {
-        // Line spacing 1.0 is the text area's own; nothing to change.
-        Q_UNUSED(area);
-    }
     QFont font = w->font();
     if (!d.face.isEmpty())
         font.setFamily(d.face);
