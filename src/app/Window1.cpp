@@ -147,18 +147,21 @@ void Window1::bindShellHandlers()
 
 void Window1::relayout()
 {
-    const int dx = m_content->width() - DesignWidth;
-    const int dy = m_content->height() - DesignHeight;
-    auto follow = [](int pos, int length, bool nearEdge, bool farEdge, int delta, int &outPos,
-                     int &outLength) {
-        outPos = pos;
-        outLength = length;
-        if (nearEdge && farEdge)
-            outLength = length + delta;
-        else if (farEdge)
-            outPos = pos + delta;
+    // How far a container's edges have moved from the design: an anchored control keeps its
+    // distances to the edges of its container, so a control in a group box that stays put stays
+    // put too, whatever the window does.
+    struct Shift {
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+    const Shift windowShift{0, m_content->width() - DesignWidth, 0,
+                            m_content->height() - DesignHeight};
+    auto follow = [](int pos, int length, bool nearEdge, bool farEdge, int nearShift, int farShift,
+                     int &outPos, int &outLength) {
+        outPos = pos + (farEdge && !nearEdge ? farShift : nearShift);
+        outLength = length + (nearEdge && farEdge ? farShift - nearShift : 0);
     };
 
+    QHash<QString, Shift> shifts;
     // The panel first: the pages' origin depends on where it stands.
     QPoint pageOrigin;
     for (QObject *object : qAsConst(m_order)) {
@@ -176,10 +179,18 @@ void Window1::relayout()
                                                   QPoint(d->width, d->height) - offset);
             continue;
         }
+        // A page is as wide as the panel; a control placed on one has no container row.
+        const QString container =
+            d->container.isEmpty() && tab >= 1 ? QStringLiteral("TabPanel1") : d->container;
+        const Shift outer = shifts.value(container, windowShift);
         int x, y, width, height;
-        follow(d->left, d->width, d->anchors & AnchorLeft, d->anchors & AnchorRight, dx, x, width);
-        follow(d->top, d->height, d->anchors & AnchorTop, d->anchors & AnchorBottom, dy, y, height);
+        follow(d->left, d->width, d->anchors & AnchorLeft, d->anchors & AnchorRight, outer.left,
+               outer.right, x, width);
+        follow(d->top, d->height, d->anchors & AnchorTop, d->anchors & AnchorBottom, outer.top,
+               outer.bottom, y, height);
         w->setGeometry(QRect(QPoint(x, y) - offset, QSize(width, height)));
+        shifts.insert(d->name, Shift{x - d->left, x + width - d->left - d->width, y - d->top,
+                                     y + height - d->top - d->height});
         if (w == m_tabPanel)
             pageOrigin = m_tabPanel->pos() + m_tabPanel->pageOrigin();
     }
