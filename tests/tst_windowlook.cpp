@@ -5,7 +5,7 @@
 #include <QTest>
 
 // What the window looks like beyond the places of its controls: controls that stay inside
-// their group boxes at any window size.
+// their group boxes at any window size, and labels without patches.
 class TestWindowLook : public QObject
 {
     Q_OBJECT
@@ -15,6 +15,7 @@ class TestWindowLook : public QObject
 
     void resizingKeepsGroupsTogether_data();
     void resizingKeepsGroupsTogether();
+    void labelsShowTheColourBehindThem();
 };
 
 namespace
@@ -35,6 +36,24 @@ QHash<QString, QRect> pageBoxes(TestWindow &t)
         boxes.insert(entry.name, boxOf(t, t.ctl<QWidget>(entry.name)));
     }
     return boxes;
+}
+
+// The colour most pixels of `area` have in `image`, leaving out those that `skip` holds.
+QRgb commonColour(const QImage &image, const QRect &area, const QRegion &skip, int *counted)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!skip.contains(QPoint(x, y)))
+                ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    *counted = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        *counted += it.value();
+        if (it.value() > counts.value(best))
+            best = it.key();
+    }
+    return best;
 }
 
 } // namespace
@@ -86,6 +105,53 @@ void TestWindowLook::resizingKeepsGroupsTogether()
             QVERIFY2(!after.value(a).intersects(after.value(b)), qPrintable(a + " and " + b));
         }
     }
+}
+
+void TestWindowLook::labelsShowTheColourBehindThem()
+{
+    // Drawn alone, a label shows mostly its fill; with the labels hidden, the page shows what
+    // lies behind them. Where other controls cover a label's box, its backdrop is theirs
+    // to show, so only the free part of the box is compared.
+    TestWindow t(false);
+    int compared = 0;
+    for (int tab = 0; tab <= 6; ++tab) {
+        t.showPage(qMax(tab - 1, 0));
+        QList<QWidget *> labels;
+        QRegion covered;
+        for (const CreationEntry &entry : creationOrder()) {
+            if (entry.tab != tab || entry.kind == ControlKind::Line)
+                continue;
+            auto *w = t.ctl<QWidget>(entry.name);
+            if (entry.kind == ControlKind::Label)
+                labels << w;
+            else if (entry.kind != ControlKind::GroupBox && entry.kind != ControlKind::TabPanel &&
+                     w->isVisible())
+                covered += boxOf(t, w);
+        }
+        for (QWidget *label : labels)
+            label->hide();
+        const QImage behind = t->content()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (QWidget *label : labels)
+            label->show();
+
+        for (QWidget *label : labels) {
+            const QRect box = boxOf(t, label);
+            int free = 0;
+            const QRgb backdrop = commonColour(behind, box, covered, &free);
+            if (free < 10)
+                continue;
+            const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int all = 0;
+            const QRgb fill = commonColour(drawn, drawn.rect(), QRegion(), &all);
+            QVERIFY2(label->autoFillBackground(), qPrintable(label->objectName()));
+            QVERIFY2(fill == backdrop, qPrintable(QStringLiteral("%1: %2 on %3")
+                                                      .arg(label->objectName(), QColor(fill).name(),
+                                                           QColor(backdrop).name())));
+            ++compared;
+        }
+    }
+    // The labels of the Direct I/O page alone are more than a hundred.
+    QVERIFY(compared > 100);
 }
 
 QTEST_MAIN(TestWindowLook)

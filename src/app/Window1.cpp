@@ -5,6 +5,7 @@
 #include "app/Links.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
+#include "ui/Backdrops.h"
 #include "ui/Canvas.h"
 #include "ui/ControlFactory.h"
 #include "ui/LineWidget.h"
@@ -70,6 +71,7 @@ void Window1::CreateControls()
     for (const TimerDesign &t : timerDesigns())
         timers.insert(t.name, t);
 
+    Backdrops backdrops(m_content->palette().window().color());
     for (const CreationEntry &entry : creationOrder()) {
         QWidget *parent = entry.tab < 0 ? this : parentForTab(entry.tab);
         QObject *control = ControlFactory::create(entry.kind, parent);
@@ -82,6 +84,8 @@ void Window1::CreateControls()
         const ControlDesign d = m_designs.value(entry.name, design(entry.name));
         ControlFactory::applyTextSettings(control, entry.kind, d);
         ControlFactory::applyDesign(control, entry.kind, d);
+        if (auto *w = qobject_cast<QWidget *>(control))
+            backdrops.add(w, entry.kind, d, entry.tab);
 
         switch (entry.kind) {
         case ControlKind::SerialPort:
