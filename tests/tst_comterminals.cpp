@@ -84,7 +84,10 @@ class TestComTerminals : public QObject
     QByteArray receivedAfter(const QByteArray &expected, int settleMs = 30);
     // Opens the board's port from its group and waits until the open's own copy tick is over.
     void openPort(int port);
-    void waitForCopy(int port);
+    // The receive buffer holds the board's whole answer to `line`: its echo, then the prompt.
+    bool answered(const QString &line);
+    // Lets the copy tick of `port` come once the board has answered `line` whole.
+    void copyWhenAnswered(int port, const QString &line);
     void clickInPane(int port);
 
     std::unique_ptr<TestWindow> m_t;
@@ -97,6 +100,11 @@ void TestComTerminals::init()
     m_sim = std::make_unique<SimApplets>(board());
     m_t->showPage(AppletsPage);
     board().clearReceived();
+    // On a busy machine an answer can take longer than the copy period, and the tick would cut
+    // it short; so the copy timers tick only when a test lets them. Their starts keep the
+    // period.
+    timer("Timer6")->setInterval(Never);
+    timer("Timer9")->setInterval(Never);
 }
 
 void TestComTerminals::cleanup()
@@ -112,16 +120,27 @@ QByteArray TestComTerminals::receivedAfter(const QByteArray &expected, int settl
     return board().received();
 }
 
-void TestComTerminals::waitForCopy(int port)
+bool TestComTerminals::answered(const QString &line)
+{
+    const QString &text = m_t->receiveBuffer()->text();
+    const qsizetype at = text.lastIndexOf(line + '\n');
+    return at >= 0 && text.size() >= at + line.size() + 3 && text.endsWith("> ");
+}
+
+void TestComTerminals::copyWhenAnswered(int port, const QString &line)
 {
     QTimer *t = timer(names(port).timer);
-    QVERIFY(board().waitFor([t] { return !t->isActive(); }, 2000));
+    QVERIFY(t->isActive());
+    QVERIFY(board().waitFor([&] { return answered(line); }, 10000));
+    t->setInterval(0); // restarts it: the tick comes now
+    QVERIFY(board().waitFor([t] { return !t->isActive(); }, 10000));
+    t->setInterval(Never);
 }
 
 void TestComTerminals::openPort(int port)
 {
     press(names(port).open);
-    waitForCopy(port);
+    copyWhenAnswered(port, terminals()->openLine(port));
     QVERIFY(m_sim->com(port).open);
     board().clearReceived();
 }
@@ -194,7 +213,7 @@ void TestComTerminals::openAndCloseRunTheCopyTimer()
     QVERIFY(timer(n.timer)->isActive());
     // The open leaves the buffer alone; its tick finds too little to copy and empties it.
     QVERIFY(m_t->receiveBuffer()->text().startsWith("kept"));
-    waitForCopy(port);
+    copyWhenAnswered(port, terminals()->openLine(port));
     QCOMPARE(term(port)->toPlainText(), QString());
     QCOMPARE(m_t->receiveBuffer()->text(), QString());
     QVERIFY(m_sim->com(port).open);
@@ -289,7 +308,7 @@ void TestComTerminals::getCopiesWhatTheBoardPortReceived()
     openPort(port);
     QCOMPARE(m_sim->feedCom(port, bytes), int(bytes.size()));
     press(n.get);
-    waitForCopy(port);
+    copyWhenAnswered(port, BoardTerminals::getLine(port));
     QCOMPARE(term(port)->toPlainText(), shown);
     QCOMPARE(m_t->receiveBuffer()->text(), QString());
     QVERIFY(m_sim->com(port).waiting.isEmpty());
@@ -298,7 +317,7 @@ void TestComTerminals::getCopiesWhatTheBoardPortReceived()
     // A second read adds to the pane.
     m_sim->feedCom(port, "+more");
     press(n.get);
-    waitForCopy(port);
+    copyWhenAnswered(port, BoardTerminals::getLine(port));
     QCOMPARE(term(port)->toPlainText(), shown + "+more");
 }
 
@@ -307,8 +326,8 @@ void TestComTerminals::getWithNothingWaitingAddsNothing()
     openPort(1);
     press("Ser1Get1");
     // The answer is the echo, its line break and the prompt: 48 characters.
-    QVERIFY(board().waitFor([&] { return m_t->receiveBuffer()->text().size() == 48; }));
-    waitForCopy(1);
+    QVERIFY(board().waitFor([&] { return m_t->receiveBuffer()->text().size() == 48; }, 10000));
+    copyWhenAnswered(1, BoardTerminals::getLine(1));
     QCOMPARE(term(1)->toPlainText(), QString());
 }
 
@@ -316,15 +335,24 @@ void TestComTerminals::nothingIsCopiedWhileThePortIsClosed()
 {
     // The board answers a read of a closed port with an error, which waits in the buffer.
     press("Ser1Get1");
-    QVERIFY(board().waitForReceived("#1)\n"));
-    QTest::qWait(250);
-    QVERIFY(timer("Timer6")->isActive());
+    QVERIFY(board().waitFor([&] { return answered(BoardTerminals::getLine(1)); }, 10000));
+    QVERIFY(m_t->receiveBuffer()->text().contains(SimApplets::notOpenError()));
+    QTimer *t = timer("Timer6");
+    int ticks = 0;
+    {
+        QObject counter;
+        connect(t, &QTimer::timeout, &counter, [&ticks] { ++ticks; });
+        t->setInterval(10);
+        QVERIFY(board().waitFor([&ticks] { return ticks >= 3; }, 10000));
+        t->setInterval(Never);
+    }
+    QVERIFY(t->isActive());
     QCOMPARE(term(1)->toPlainText(), QString());
     QVERIFY(m_t->receiveBuffer()->text().contains(SimApplets::notOpenError()));
 
     // The open restarts the idle timer, and its tick cuts whatever the buffer then holds.
     press("OpenSerial1");
-    waitForCopy(1);
+    copyWhenAnswered(1, terminals()->openLine(1));
     QVERIFY(term(1)->toPlainText().startsWith(SimApplets::notOpenError()));
     QCOMPARE(m_t->receiveBuffer()->text(), QString());
 }
@@ -342,21 +370,22 @@ void TestComTerminals::clickReadsOneByteAtATime()
     openPort(port);
     m_sim->feedCom(port, "AB");
     TextArea *pane = term(port);
+    const QString click = BoardTerminals::clickLine(port);
     clickInPane(port);
-    waitForCopy(port);
+    copyWhenAnswered(port, click);
     QCOMPARE(pane->toPlainText(), QString("A"));
     clickInPane(port);
-    waitForCopy(port);
+    copyWhenAnswered(port, click);
     QCOMPARE(pane->toPlainText(), QString("AB"));
     // With nothing waiting the board prints an empty line, and nothing is added.
     clickInPane(port);
-    waitForCopy(port);
+    copyWhenAnswered(port, click);
     QCOMPARE(pane->toPlainText(), QString("AB"));
 
     // A get after clicks is cut by its own, longer echo again.
     m_sim->feedCom(port, "CDE");
     press(names(port).get);
-    waitForCopy(port);
+    copyWhenAnswered(port, BoardTerminals::getLine(port));
     QCOMPARE(pane->toPlainText(), QString("ABCDE"));
 
     // The press still reaches the pane: the caret goes where the user clicked.
@@ -485,7 +514,7 @@ void TestComTerminals::sendTextReachesTheBoardPortAsTyped()
     QVERIFY(board().waitFor([&] { return !m_sim->com(port).transmitted.isEmpty(); }));
     QCOMPARE(m_sim->com(port).transmitted, sent);
     // No error either: the board ran the one line and printed only its prompt.
-    QTest::qWait(30);
+    QVERIFY(board().waitFor([&] { return answered(terminals()->sendLine(port)); }, 10000));
     QVERIFY(!m_t->receiveBuffer()->text().contains("Error"));
 }
 

@@ -23,6 +23,8 @@ class TestFileListing : public QObject
     void listsTheChosenDrive_data();
     void listsTheChosenDrive();
     void listingCommandWaitsTwoTicks();
+    void longListingIsCapturedWhole();
+    void silentBoardEndsTheListing();
     void textAfterTheCaptureReachesOnlyTheBuffer();
     void anyKeyContinuesAPagedListing();
     void anyKeyBeforeTheListingCommandEndsIt_data();
@@ -31,7 +33,9 @@ class TestFileListing : public QObject
     void driveChoiceSendsNothing();
 
   private:
-    bool waitForRest();
+    bool waitForRest(int timeoutMs = 10000);
+    // The board prints its listing no faster than a 115200-baud line carries it.
+    void paceListingAtLineSpeed();
 
     std::unique_ptr<UtilityFixture> m_f;
 };
@@ -50,29 +54,61 @@ void TestFileListing::cleanup()
     m_f.reset();
 }
 
-bool TestFileListing::waitForRest()
+bool TestFileListing::waitForRest(int timeoutMs)
 {
     return m_f->board().waitFor(
-        [this] { return m_f->state().xstate == 13 && !m_f->w().timer("Timer5")->isActive(); });
+        [this] { return m_f->state().xstate == 13 && !m_f->w().timer("Timer5")->isActive(); },
+        timeoutMs);
+}
+
+void TestFileListing::paceListingAtLineSpeed()
+{
+    SimBoard &board = m_f->board();
+    SimUtility &sim = m_f->sim();
+    board.addCommand("FILES", [&board, &sim](const QString &) {
+        board.holdPrompt();
+        auto left = std::make_shared<QByteArray>(sim.listing(sim.drive()).join("\r\n").toLatin1() +
+                                                 "\r\n> ");
+        // Goes with the board; 115 bytes every 10 ms are 11,520 bytes a second.
+        auto *line = new QTimer(&board);
+        line->setTimerType(Qt::PreciseTimer);
+        QObject::connect(line, &QTimer::timeout, line, [&board, left, line] {
+            board.send(left->left(115));
+            left->remove(0, 115);
+            if (left->isEmpty())
+                line->deleteLater();
+        });
+        line->start(10);
+        return QStringList();
+    });
 }
 
 void TestFileListing::listsTheChosenDrive_data()
 {
     QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("replyDelayMs");
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<QString>("listing");
-    QTest::newRow("A:") << "SelA" << QByteArray("drive \"a:\"\r")
-                        << "ONE.BAS         12\nTWO.TXT         3\n2 files\n";
-    QTest::newRow("B:") << "SelB" << QByteArray("drive \"b:\"\r")
+    const QString listingA = "ONE.BAS         12\nTWO.TXT         3\n2 files\n";
+    QTest::newRow("A:") << "SelA" << 0 << QByteArray("drive \"a:\"\r") << listingA;
+    QTest::newRow("B:") << "SelB" << 0 << QByteArray("drive \"b:\"\r")
                         << "SD.DAT          300\n1 files\n";
+    // A late answer to the drive command must not open the listing, and a listing must not be
+    // closed before it has begun.
+    QTest::newRow("A:, answers 120 ms late")
+        << "SelA" << 120 << QByteArray("drive \"a:\"\r") << listingA;
+    QTest::newRow("A:, answers 300 ms late")
+        << "SelA" << 300 << QByteArray("drive \"a:\"\r") << listingA;
 }
 
 void TestFileListing::listsTheChosenDrive()
 {
     QFETCH(QString, radio);
+    QFETCH(int, replyDelayMs);
     QFETCH(QByteArray, command);
     QFETCH(QString, listing);
     m_f->w().click(radio);
+    m_f->board().setReplyDelay(replyDelayMs);
 
     m_f->w().click("DirButton");
     QCOMPARE(m_f->status(), "\r\r" + QString::fromLatin1(command));
@@ -106,6 +142,29 @@ void TestFileListing::listingCommandWaitsTwoTicks()
     const qint64 restAt = clock.elapsed();
     QVERIFY2(listingAt >= 95, qPrintable(QString::number(listingAt)));
     QVERIFY2(restAt >= 145, qPrintable(QString::number(restAt)));
+}
+
+void TestFileListing::longListingIsCapturedWhole()
+{
+    SimUtility &sim = m_f->sim();
+    for (int i = 0; i < 300; ++i)
+        sim.putFile("A:", QString("F%1.BAS").arg(i, 3, 10, QChar('0')), QByteArray(i, 'x'));
+    const QString listing = sim.listing("A:").join('\n') + '\n';
+    QVERIFY(listing.size() > 5000);
+    paceListingAtLineSpeed();
+
+    m_f->w().click("DirButton");
+    QVERIFY(waitForRest());
+    QCOMPARE(m_f->status(), "\r\rdrive \"a:\"\rfiles \n" + listing + "> ");
+}
+
+void TestFileListing::silentBoardEndsTheListing()
+{
+    m_f->board().setSilent(true);
+    m_f->w().click("DirButton");
+    QVERIFY(waitForRest());
+    QCOMPARE(m_f->board().received(), QByteArray("drive \"a:\"\rfiles \r"));
+    QCOMPARE(m_f->status(), QString("\r\rdrive \"a:\"\r"));
 }
 
 void TestFileListing::textAfterTheCaptureReachesOnlyTheBuffer()
@@ -150,16 +209,19 @@ void TestFileListing::anyKeyBeforeTheListingCommandEndsIt_data()
 void TestFileListing::anyKeyBeforeTheListingCommandEndsIt()
 {
     QFETCH(int, state);
+    // A long period, kept by the listing's start, so that the press surely finds the state.
+    m_f->w().timer("Timer5")->setInterval(500);
     m_f->w().click("DirButton");
-    QVERIFY(m_f->board().waitFor([&] { return m_f->state().xstate == state; }));
+    QVERIFY(m_f->board().waitFor([&] { return m_f->state().xstate == state; }, 5000));
     m_f->w().click("anykey");
     QVERIFY(waitForRest());
-    QTest::qWait(120);
     QCOMPARE(m_f->board().received(), QByteArray("drive \"a:\"\r\r"));
 }
 
 void TestFileListing::clearDuringACaptureStartsTheText()
 {
+    // The board's whole answer comes after the clear, in one piece.
+    m_f->board().setSilent(true);
     m_f->engine()->status()->setText("old lines\r");
     m_f->w().click("anykey");
     QCOMPARE(m_f->status(), QString("old lines\r\r"));
@@ -167,9 +229,8 @@ void TestFileListing::clearDuringACaptureStartsTheText()
     QCOMPARE(m_f->status(), QString());
     QCOMPARE(m_f->state().xstate, 12);
     QVERIFY(m_f->w().timer("Timer5")->isActive());
-    m_f->board().send("xy");
+    m_f->board().send("xy\r\n> ");
     QVERIFY(waitForRest());
-    // The lone CR the key sent is echoed as CR LF by the board.
     QCOMPARE(m_f->status(), QString("xy\n> "));
 }
 

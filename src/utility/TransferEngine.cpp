@@ -59,6 +59,7 @@ void TransferEngine::DirButton_Action()
 {
     m_status->append(QString(2, CarriageReturn));
     m_status->append(writeDriveCommand());
+    m_answer.begin();
     m_window.state.xstate = xlistdrive;
     startTimer5();
 }
@@ -67,6 +68,7 @@ void TransferEngine::anykey_Action()
 {
     m_status->append(CarriageReturn);
     m_window.serial()->write(QByteArray(1, char(CR)));
+    m_answer.begin();
     m_window.state.xstate = xlistcapture;
     startTimer5();
 }
@@ -101,16 +103,21 @@ void TransferEngine::Timer5_Action()
         m_upload->sendEot();
         break;
     case xlistdrive:
-        // The board gets one period to change its drive.
-        s.xstate = xlistfiles;
+        // A late answer to the drive command would otherwise open the listing.
+        if (m_answer.endsAtTick())
+            s.xstate = xlistfiles;
         break;
     case xlistfiles:
         m_window.serial()->write(QByteArrayLiteral("files \r"));
+        m_answer.begin();
         s.xstate = xlistcapture;
         break;
     case xlistcapture:
-        stopTimer5();
-        s.xstate = xlistdone;
+        // A long listing takes many periods to arrive.
+        if (m_answer.endsAtTick()) {
+            stopTimer5();
+            s.xstate = xlistdone;
+        }
         break;
     case xrecvdrive:
         s.xstate = xrecvstart;
@@ -142,7 +149,11 @@ void TransferEngine::utilityStep(unsigned char byte)
     case xsendwaitack:
         m_upload->awaitAnswer();
         break;
+    case xlistdrive:
+        m_answer.take(byte);
+        break;
     case xlistcapture:
+        m_answer.take(byte);
         if (byte != CR)
             m_status->append(QChar(byte));
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utility/BoardAnswer.h"
+
 #include <QObject>
 #include <QString>
 
@@ -57,6 +59,9 @@ class TransferEngine : public QObject
   private:
     Window1 &m_window;
     TextPane *m_status;
+    // The answer the listing waits for: to the drive command, then to the listing command or
+    // the key.
+    BoardAnswer m_answer;
     XmodemUpload *m_upload;
     XmodemDownload *m_download;
 };
