@@ -42,7 +42,12 @@ class TestConsole : public QObject
     void keysThatAreNotTyping();
     void controlKeysGoOutAsTheirCharacters_data();
     void controlKeysGoOutAsTheirCharacters();
-    void pastedTextIsNotSent();
+    void arrowAndEditingKeysGoOutAsSequences_data();
+    void arrowAndEditingKeysGoOutAsSequences();
+    void ctrlCBreaksUnlessTextIsSelected_data();
+    void ctrlCBreaksUnlessTextIsSelected();
+    void pastedTextIsTyped_data();
+    void pastedTextIsTyped();
 
     void echoesDueAreDroppedInOrderOnly_data();
     void echoesDueAreDroppedInOrderOnly();
@@ -51,7 +56,13 @@ class TestConsole : public QObject
 
     void backspaceEchoPutsTheCaretBack();
     void backspaceOnAnEmptyConsoleKeepsItEmpty();
-    void keyInsideEarlierTextWhileOutputGoesOnAtTheEnd();
+    void typedKeyGoesWhereTheBoardsCursorIs();
+    void typedKeyShowsAfterOutputNotShownYet();
+    void consoleLineFollowsTheBoardsLine_data();
+    void consoleLineFollowsTheBoardsLine();
+    void backspaceTypedWhileTheBoardPrintsTakesNothing();
+    void boardOutputOnItsLastLine_data();
+    void boardOutputOnItsLastLine();
 
     void clearScreenDetector_data();
     void clearScreenDetector();
@@ -73,6 +84,10 @@ class TestConsole : public QObject
     TextPane *buffer() { return w().receiveBuffer(); }
     // Sends bytes and waits until they have all been through the console.
     bool sendAndWait(const QByteArray &bytes);
+    // Types keys at once: characters as they are, {L} {R} {U} {H} {E} {D} {B} the arrow and
+    // editing keys Left, Right, Up, Home, End, Delete and Backspace.
+    void typeScript(const QString &script);
+    QString consoleLastLine() { return consoleText(w()).section('\n', -1); }
 
     std::unique_ptr<TestWindow> m_t;
 };
@@ -100,6 +115,24 @@ bool TestConsole::sendAndWait(const QByteArray &bytes)
     return board().waitFor([&] { return hex->text().size() >= expected; });
 }
 
+void TestConsole::typeScript(const QString &script)
+{
+    static const QHash<QChar, int> keys = {
+        {'L', Qt::Key_Left}, {'R', Qt::Key_Right},  {'U', Qt::Key_Up},       {'H', Qt::Key_Home},
+        {'E', Qt::Key_End},  {'D', Qt::Key_Delete}, {'B', Qt::Key_Backspace}};
+    for (int i = 0; i < script.size(); ++i) {
+        if (script.at(i) == '{' && i + 2 < script.size() && script.at(i + 2) == '}') {
+            const int key = keys.value(script.at(i + 1));
+            type(w(), key, Qt::NoModifier, key == Qt::Key_Backspace ? "\b" : "");
+            i += 2;
+        } else if (script.at(i) == '\r') {
+            type(w(), Qt::Key_Return, Qt::NoModifier, "\r");
+        } else {
+            typeText(w(), script.at(i));
+        }
+    }
+}
+
 void TestConsole::typedLineGoesOutAndItsEchoIsDropped()
 {
     typeText(w(), "print 1");
@@ -111,8 +144,8 @@ void TestConsole::typedLineGoesOutAndItsEchoIsDropped()
     QCOMPARE(board().received(), QByteArray("print 1\r")); // Return is CR alone
     // The echo of every key was dropped; the board's CR LF leaves its LF, the answer follows.
     QCOMPARE(buffer()->text(), QString("\n1\n> "));
-    // The text area put the Return's line break in itself, the board's LF adds one.
-    QCOMPARE(consoleText(w()), QString("print 1\n\n1\n> "));
+    // The line ends where the board ends it, once.
+    QCOMPARE(consoleText(w()), QString("print 1\n1\n> "));
     QCOMPARE(w().state.antiecho, 0);
     QVERIFY(console(w())->echoesDue().isEmpty());
 }
@@ -122,11 +155,11 @@ void TestConsole::keysThatAreNotTyping_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << int(Qt::ControlModifier) << "\x03";
     QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << int(Qt::ControlModifier) << "\x18";
     QTest::newRow("Ctrl+Z undoes") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a";
     QTest::newRow("Ctrl+A selects") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01";
-    QTest::newRow("left arrow, no text") << int(Qt::Key_Left) << 0 << "";
+    QTest::newRow("Shift+Left selects") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << "";
+    QTest::newRow("Ctrl+End scrolls") << int(Qt::Key_End) << int(Qt::ControlModifier) << "";
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "";
     QTest::newRow("F1") << int(Qt::Key_F1) << 0 << "";
 }
@@ -149,10 +182,16 @@ void TestConsole::controlKeysGoOutAsTheirCharacters_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b";
-    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << int(Qt::ControlModifier) << "\x02";
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b";
-    QTest::newRow("Latin-1 letter") << int(Qt::Key_Eacute) << 0 << QString(QChar(0xE9));
+    QTest::addColumn<QString>("console");
+    // A control key shows only through what the board does with it, and no echo is awaited.
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b"
+                            << "";
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << int(Qt::ControlModifier) << "\x02"
+                            << "";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b"
+                               << "";
+    QTest::newRow("Latin-1 letter")
+        << int(Qt::Key_Eacute) << 0 << QString(QChar(0xE9)) << QString(QChar(0xE9));
 }
 
 void TestConsole::controlKeysGoOutAsTheirCharacters()
@@ -160,21 +199,105 @@ void TestConsole::controlKeysGoOutAsTheirCharacters()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, text);
+    QFETCH(QString, console);
     board().setSilent(true);
     type(w(), key, Qt::KeyboardModifiers(modifiers), text);
     QVERIFY(board().waitForBytes(1));
     settle();
     QCOMPARE(board().received(), text.toLatin1());
-    QCOMPARE(w().state.antiecho, 1);
+    QCOMPARE(consoleText(w()), console);
+    QCOMPARE(w().state.antiecho, console.isEmpty() ? 0 : 1);
 }
 
-void TestConsole::pastedTextIsNotSent()
+void TestConsole::arrowAndEditingKeysGoOutAsSequences_data()
 {
-    QApplication::clipboard()->setText("PRINT 9");
-    type(w(), Qt::Key_V, Qt::ControlModifier, "\x16");
-    QCOMPARE(area()->toPlainText(), QString("PRINT 9"));
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << QByteArray("\x1b[A");
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << QByteArray("\x1b[B");
+    QTest::newRow("Right") << int(Qt::Key_Right) << 0 << QByteArray("\x1b[C");
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << QByteArray("\x1b[D");
+    QTest::newRow("keypad Left") << int(Qt::Key_Left) << int(Qt::KeypadModifier)
+                                 << QByteArray("\x1b[D");
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0 << QByteArray("\x1b[1~");
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << 0 << QByteArray("\x1b[2~");
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << QByteArray("\x1b[3~");
+    QTest::newRow("End") << int(Qt::Key_End) << 0 << QByteArray("\x1b[4~");
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << QByteArray("\x1b[5~");
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << QByteArray("\x1b[6~");
+}
+
+void TestConsole::arrowAndEditingKeysGoOutAsSequences()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(sendAndWait("> abc"));
+    board().setSilent(true);
+    // Delete's text as the toolkit reports it; the key, not the text, decides.
+    type(w(), key, Qt::KeyboardModifiers(modifiers), key == Qt::Key_Delete ? "\x7f" : "");
+    QVERIFY(board().waitForBytes(int(bytes.size())));
     settle();
-    QCOMPARE(board().received(), QByteArray());
+    QCOMPARE(board().received(), bytes);
+    QCOMPARE(w().debugWindow()->bufferOut()->text(), QString::fromLatin1(bytes) + " 1B\r");
+    // Only the board's answer moves or changes anything in the console.
+    QCOMPARE(consoleText(w()), QString("> abc"));
+    QCOMPARE(area()->textCursor().position(), 5);
+    QCOMPARE(w().state.antiecho, 0);
+}
+
+void TestConsole::ctrlCBreaksUnlessTextIsSelected_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("nothing selected: break") << false << QByteArray("\x03") << "before";
+    QTest::newRow("selection: copy") << true << QByteArray() << "> abc";
+}
+
+void TestConsole::ctrlCBreaksUnlessTextIsSelected()
+{
+    QFETCH(bool, selected);
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, clipboard);
+    QVERIFY(sendAndWait("> abc"));
+    QCOMPARE(consoleText(w()), QString("> abc"));
+    board().setSilent(true);
+    QApplication::clipboard()->setText("before");
+    if (selected)
+        area()->selectAll();
+    type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
+    settle();
+    QCOMPARE(board().received(), sent);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    QCOMPARE(consoleText(w()), QString("> abc"));
+}
+
+void TestConsole::pastedTextIsTyped_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("Ctrl+V") << false;
+    QTest::newRow("Edit > Paste") << true;
+}
+
+void TestConsole::pastedTextIsTyped()
+{
+    QFETCH(bool, menu);
+    QVERIFY(sendAndWait("> "));
+    QApplication::clipboard()->setText("print 9\nprint 8\r\n");
+    if (menu)
+        area()->paste(); // what the menu item does with the console focused
+    else
+        type(w(), Qt::Key_V, Qt::ControlModifier, "\x16");
+    // Each line end is a Return; the text shows as typed, once, and the board runs both lines.
+    QVERIFY(board().waitForReceived("print 9\rprint 8\r"));
+    QVERIFY(board().waitFor([&] { return board().commands().size() == 2; }));
+    QCOMPARE(board().commands(), QStringList({"print 9", "print 8"}));
+    QVERIFY(board().waitFor([&] { return buffer()->text().count("> ") == 3; }));
+    settle();
+    QCOMPARE(consoleText(w()), QString("> print 9\n9\n> print 8\n8\n> "));
+    QVERIFY(w().debugWindow()->bufferOut()->text().startsWith("p 70\rr 72\r"));
 }
 
 void TestConsole::echoesDueAreDroppedInOrderOnly_data()
@@ -258,11 +381,11 @@ void TestConsole::backspaceEchoPutsTheCaretBack()
     // The board erases with BS, blank, BS: the first is its echo, the blank shows, the second
     // BS takes it back and puts the caret where the erased character stood.
     QVERIFY(board().waitForReceived("ab\b"));
-    QVERIFY(board().waitFor([&] { return buffer()->text() == " \b"; }));
+    QVERIFY(board().waitFor([&] { return buffer()->text() == "\b \b"; }));
     settle();
     QCOMPARE(consoleText(w()), QString("a"));
     QCOMPARE(area()->textCursor().position(), 1);
-    QCOMPARE(w().debugWindow()->hexBuffer()->text(), QString("20 8 "));
+    QCOMPARE(w().debugWindow()->hexBuffer()->text(), QString("8 20 8 "));
 }
 
 void TestConsole::backspaceOnAnEmptyConsoleKeepsItEmpty()
@@ -274,19 +397,134 @@ void TestConsole::backspaceOnAnEmptyConsoleKeepsItEmpty()
     QCOMPARE(consoleText(w()), QString("ok"));
 }
 
-void TestConsole::keyInsideEarlierTextWhileOutputGoesOnAtTheEnd()
+void TestConsole::typedKeyGoesWhereTheBoardsCursorIs()
 {
-    QVERIFY(sendAndWait("hello\r\n> "));
-    QCOMPARE(consoleText(w()), QString("hello\n> ")); // on screen, where the user clicks
-    QTextCursor caret = area()->textCursor();
-    caret.setPosition(2);
-    area()->setTextCursor(caret);
+    QVERIFY(sendAndWait("hello\r\n> ab"));
+    QCOMPARE(consoleText(w()), QString("hello\n> ab")); // on screen, where the user clicks
+    QTextCursor inHello(area()->document());
+    inHello.setPosition(2);
+    QTest::mouseClick(area()->viewport(), Qt::LeftButton, {}, area()->cursorRect(inHello).center());
+    QCOMPARE(area()->textCursor().position(), 2);
     typeText(w(), "X");
+    QCOMPARE(area()->textCursor().position(), 11); // back at the board's cursor
     QVERIFY(board().waitForReceived("X"));
     QVERIFY(board().waitFor([&] { return console(w())->echoesDue().isEmpty(); }));
     QVERIFY(sendAndWait("out"));
-    QCOMPARE(consoleText(w()), QString("heXllo\n> out"));
-    QCOMPARE(buffer()->text(), QString("hello\n> out"));
+    QCOMPARE(consoleText(w()), QString("hello\n> abXout"));
+    QCOMPARE(buffer()->text(), QString("hello\n> about"));
+}
+
+void TestConsole::typedKeyShowsAfterOutputNotShownYet()
+{
+    // Bytes handled one after another, with no event in between, are not on screen yet; the
+    // key shows after them at once, where the user sees the caret.
+    Console *c = console(w());
+    for (const char byte : QByteArray("> ok\b"))
+        c->step(uchar(byte));
+    QVERIFY(c->mirror()->isPending());
+    typeText(w(), "x");
+    QCOMPARE(area()->toPlainText(), QString("> ox"));
+    QCOMPARE(area()->textCursor().position(), 4);
+}
+
+void TestConsole::consoleLineFollowsTheBoardsLine_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("insert after two lefts") << "print 789{L}{L}0"
+                                            << "print 7089";
+    QTest::newRow("backspace at an empty line") << "{B}x"
+                                                << "x";
+    QTest::newRow("backspace in the middle") << "hello{L}{L}{B}"
+                                             << "helo";
+    QTest::newRow("five backspaces over three characters") << "abc{B}{B}{B}{B}{B}"
+                                                           << "";
+    QTest::newRow("backspaces and new text") << "hello{B}{B}{B}lp"
+                                             << "help";
+    QTest::newRow("delete at the start") << "abcd{H}{D}"
+                                         << "bcd";
+    QTest::newRow("right, then insert") << "abc{L}{L}{R}x"
+                                        << "abxc";
+    QTest::newRow("home and end") << "bc{H}a{E}d"
+                                  << "abcd";
+    QTest::newRow("recalled line, edited") << "print 1\r{U}{B}2"
+                                           << "print 2";
+    QTest::newRow("blank erased in the middle") << "a b{L}{B}"
+                                                << "ab";
+}
+
+void TestConsole::consoleLineFollowsTheBoardsLine()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, line);
+    QVERIFY(sendAndWait("> "));
+    // The keys go out faster than the board answers them.
+    board().setReplyDelay(20);
+    typeScript(keys);
+    QTRY_COMPARE_WITH_TIMEOUT(board().line(), line, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(consoleLastLine(), "> " + line, 5000);
+    settle();
+    QCOMPARE(consoleLastLine(), "> " + line);
+    const int column = 2 + board().lineCursor();
+    QCOMPARE(console(w())->mirror()->cursorColumn(), column);
+    QCOMPARE(area()->textCursor().position(), consoleText(w()).size() - (line.size() + 2 - column));
+    // What the board runs is what the console showed.
+    typeScript("\r");
+    QTRY_VERIFY_WITH_TIMEOUT(!board().commands().isEmpty() && board().commands().last() == line,
+                             5000);
+}
+
+void TestConsole::backspaceTypedWhileTheBoardPrintsTakesNothing()
+{
+    // A running program prints and reads no line: the key leaves the output as it is.
+    board().setEcho(false);
+    QVERIFY(sendAndWait("printing"));
+    type(w(), Qt::Key_Backspace, Qt::NoModifier, "\b");
+    QVERIFY(board().waitForReceived("\b"));
+    QVERIFY(sendAndWait(" more\r\n"));
+    QCOMPARE(consoleText(w()), QString("printing more\n"));
+    QCOMPARE(buffer()->text(), QString("printing more\n"));
+}
+
+void TestConsole::boardOutputOnItsLastLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("console");
+    QTest::addColumn<int>("column");
+    QTest::newRow("BS, blank, BS erases") << QByteArray("> ab\b \b") << "> a" << 3;
+    QTest::newRow("BS at the line's start") << QByteArray("x\n\b\bok") << "x\nok" << 2;
+    QTest::newRow("character over the cursor") << QByteArray("abc\b\bX") << "aXc" << 2;
+    QTest::newRow("CR, then over the line")
+        << QByteArray("PRESS ANY KEY ...\r" + QByteArray(17, ' ') + "\r10 A\r\n") << "10 A\n"
+        << 0;
+    QTest::newRow("erase to the end") << QByteArray("abcd\x1b[2D\x1b[K") << "ab" << 2;
+    QTest::newRow("erase with a zero count") << QByteArray("abcd\b\x1b[0K") << "abc" << 3;
+    QTest::newRow("left and right") << QByteArray("abcd\x1b[3D\x1b[CX") << "abXd" << 3;
+    QTest::newRow("right beyond the end") << QByteArray("ab\x1b[2Cc") << "ab  c" << 5;
+    QTest::newRow("line redrawn from its start")
+        << QByteArray("> print 12345\r> run\x1b[K") << "> run" << 5;
+    QTest::newRow("LF after a move left") << QByteArray("abc\b\b\r\nd") << "abc\nd" << 1;
+    // Sequences the console does not follow show as they came.
+    QTest::newRow("cursor up") << QByteArray("\x1b[Ax") << "\x1b[Ax" << 4;
+    QTest::newRow("erase the whole line") << QByteArray("ab\x1b[2K") << "ab\x1b[2K" << 6;
+    QTest::newRow("count too long") << QByteArray("ab\x1b[1234D") << "ab\x1b[1234D" << 9;
+}
+
+void TestConsole::boardOutputOnItsLastLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, console);
+    QFETCH(int, column);
+    QVERIFY(sendAndWait(bytes));
+    QCOMPARE(consoleText(w()), console);
+    QCOMPARE(consoleAfter(QString(), bytes), console); // the model the flood tests check by
+    QCOMPARE(LinkProbe::console(w())->mirror()->cursorColumn(), column);
+    QCOMPARE(buffer()->text(), stored(bytes)); // the receive buffer keeps every byte but CR
+    // The next character goes where the cursor is.
+    QVERIFY(sendAndWait("#"));
+    QString line = console.section('\n', -1);
+    line = line.left(column) + '#' + line.mid(column + 1);
+    QCOMPARE(consoleLastLine(), line);
 }
 
 void TestConsole::clearScreenDetector_data()
@@ -305,7 +543,8 @@ void TestConsole::clearScreenDetector_data()
     QTest::newRow("colour, then H and J")
         << QByteArray("\x1b[31mH J\x1b[0m") << QString("\x1b[31mH J\x1b[0m");
     QTest::newRow("lone ESC, then [H later") << QByteArray("\x1bx[H") << QString("\x1bx[H");
-    QTest::newRow("CR inside the sequence") << QByteArray("a\x1b[\r2J") << QString("a\x1b[2J");
+    // The CR ends the sequence and takes the cursor back to the line's start.
+    QTest::newRow("CR inside the sequence") << QByteArray("a\x1b[\r2J") << QString("2J[");
 }
 
 void TestConsole::clearScreenDetector()
@@ -362,12 +601,13 @@ void TestConsole::floodCatchesUpInSlicesAndWhole()
     mirror->setText(start);
     QString expected = start;
     for (int i = 0; i < 400000; ++i) {
-        const QChar c(i % 64 == 63 ? '\n' : 'b' + i % 7);
-        mirror->append(c);
-        expected += c;
-        if (i % 100000 == 0) {
-            mirror->backspace(0);
-            expected.chop(1);
+        const char c = i % 64 == 63 ? '\n' : 'b' + i % 7;
+        mirror->show(c);
+        expected += QLatin1Char(c);
+        if (i % 100000 == 5) { // a character taken back and written over
+            mirror->show('\b');
+            mirror->show('Z');
+            expected.back() = 'Z';
         }
     }
     // Passes of the event loop that find the text partly shown.
@@ -402,25 +642,26 @@ void TestConsole::longRunWithoutLineFeedIsFastAndExact()
 
 void TestConsole::backspaceRightAfterASoftBreak()
 {
-    // The widget shows a soft break before the 257th character of a line; a BS takes the
-    // character and the break, and the line goes on as if there had been none.
+    // The widget shows a soft break before the 257th character of a line; erasing that
+    // character takes the break with it, and the line goes on as if there had been none.
     const QString run(256, 'a');
     ConsoleMirror *mirror = console(w())->mirror();
     QVERIFY(sendAndWait(run.toLatin1() + "b"));
     mirror->flush();
     QCOMPARE(area()->toPlainText().count('\n'), 1);
-    const int end = area()->document()->characterCount() - 1;
-    w().state.cursorpos = end; // where a typed BS finds the caret
-    QVERIFY(sendAndWait("\b"));
+    QVERIFY(sendAndWait("\b \b"));
     mirror->flush();
     QCOMPARE(consoleText(w()), run);
     QCOMPARE(area()->toPlainText(), run);
     QCOMPARE(area()->textCursor().position(), 256);
-    w().state.cursorpos = 256;
-    QVERIFY(sendAndWait("\bcd"));
+    QVERIFY(sendAndWait("b\b\bcd"));
     mirror->flush();
     QCOMPARE(consoleText(w()), run.chopped(1) + "cd");
     QCOMPARE(area()->toPlainText().count('\n'), 1);
+    // Written over across the break: the characters on both sides of it change.
+    QVERIFY(sendAndWait("\b\b\bXYZ"));
+    QCOMPARE(consoleText(w()), run.chopped(2) + "XYZ");
+    QCOMPARE(area()->textCursor().position(), 256 + 2 + 1);
 }
 
 void TestConsole::pagePromptAnsweredOnceWhileSaving_data()
@@ -464,6 +705,8 @@ void TestConsole::pagedListingRunsThroughWhileSaving()
     w().serial()->write(QByteArray("list\r"));
     QVERIFY(board().waitFor([&] { return buffer()->text().endsWith("70 PRINT 7\n> "); }));
     QCOMPARE(board().received(), QByteArray("list\r  "));
+    // The board blanks each prompt out from the line's start; the listing shows whole.
+    QCOMPARE(consoleText(w()), "list\n" + program.join('\n') + "\n> ");
 }
 
 QTEST_MAIN(TestConsole)

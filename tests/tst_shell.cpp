@@ -325,7 +325,7 @@ private slots:
         }
     }
 
-    void editItemsActOnTheFocusedControlAndSendNothing()
+    void editItemsActOnTheFocusedControl()
     {
         TestWindow t(true);
         MenuBar1 *bar = new MenuBar1;
@@ -341,13 +341,14 @@ private slots:
         bar->item("EditCopy")->trigger();
         bar->item("EditClear")->trigger();
         QCOMPARE(console->toPlainText(), QString());
+        t.board().setSilent(true);
         bar->item("EditPaste")->trigger();
         QCOMPARE(console->toPlainText(), QString("PRINT 1"));
-        // "Open Port" has no action of its own.
+        // Pasted into the console is typed; "Open Port" has no action of its own.
         bar->item("OpenPort")->trigger();
         QVERIFY(t->serial()->isOpen());
         QTest::qWait(100);
-        QCOMPARE(t.board().received(), QByteArray());
+        QCOMPARE(t.board().received(), QByteArray("PRINT 1"));
     }
 
     void editItemsLeaveReadOnlyControlsAlone()

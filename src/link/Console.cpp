@@ -9,13 +9,16 @@
 #include "ui/TextArea.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPushButton>
 
 namespace
 {
+constexpr unsigned char Break = 3;
 constexpr unsigned char BS = 8;
 constexpr unsigned char CR = 13;
 constexpr unsigned char ESC = 27;
+constexpr unsigned char DEL = 127;
 
 // The board's paging text; it ends with the last of its three full stops.
 const QLatin1String PagePrompt("PRESS ANY KEY ...");
@@ -23,13 +26,48 @@ const QLatin1String PagePrompt("PRESS ANY KEY ...");
 // States of the clear-screen detector.
 enum EscapeState { Idle = 0, EscSeen = 1, BracketSeen = 2, TwoSeen = 3 };
 
-// Shortcuts the text area acts on itself; they are editing, not typing for the board.
+// What a board's line editor and command recall read for the arrow and editing keys.
+const char *sequenceFor(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return "\x1b[A";
+    case Qt::Key_Down:
+        return "\x1b[B";
+    case Qt::Key_Right:
+        return "\x1b[C";
+    case Qt::Key_Left:
+        return "\x1b[D";
+    case Qt::Key_Home:
+        return "\x1b[1~";
+    case Qt::Key_Insert:
+        return "\x1b[2~";
+    case Qt::Key_Delete:
+        return "\x1b[3~";
+    case Qt::Key_End:
+        return "\x1b[4~";
+    case Qt::Key_PageUp:
+        return "\x1b[5~";
+    case Qt::Key_PageDown:
+        return "\x1b[6~";
+    default:
+        return nullptr;
+    }
+}
+
+// With Shift or Ctrl these select or scroll in the text area, as the user reads back.
+bool movesInTheText(int key)
+{
+    return key != Qt::Key_Insert && key != Qt::Key_Delete && sequenceFor(key);
+}
+
+// Shortcuts the text area acts on itself; they are editing, not typing for the board. Paste
+// reaches the board through the text area's own pasting.
 bool isEditingShortcut(QKeyEvent *event)
 {
     for (const QKeySequence::StandardKey key :
          {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-          QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::DeleteStartOfWord,
-          QKeySequence::DeleteEndOfWord}) {
+          QKeySequence::Redo, QKeySequence::SelectAll}) {
         if (event->matches(key))
             return true;
     }
@@ -38,15 +76,18 @@ bool isEditingShortcut(QKeyEvent *event)
 
 // A character goes out as its one Latin-1 byte; one beyond Latin-1 has no such byte and goes
 // out as its UTF-8 bytes rather than as a wrong character.
+QByteArray lineBytes(QChar c)
+{
+    if (c.unicode() <= 0xFF)
+        return QByteArray(1, char(c.unicode()));
+    return QString(c).toUtf8();
+}
+
 QByteArray lineBytes(const QString &text)
 {
     QByteArray bytes;
-    for (const QChar c : text) {
-        if (c.unicode() <= 0xFF)
-            bytes += char(c.unicode());
-        else
-            bytes += QString(c).toUtf8();
-    }
+    for (const QChar c : text)
+        bytes += lineBytes(c);
     return bytes;
 }
 } // namespace
@@ -60,6 +101,10 @@ Console::Console(Window1 &window, ReceiveRouter &router)
     // the undo history of a long session would hold all of it.
     m_area->document()->setUndoRedoEnabled(false);
     m_area->setKeyDownHandler([this](QKeyEvent *event) { return keyDown(event); });
+    m_area->setPasteHandler([this](const QMimeData *source) { return paste(source); });
+    // Text dropped on the console would move away from where it was dragged.
+    m_area->setAcceptDrops(false);
+    m_area->viewport()->setAcceptDrops(false);
     connect(window.ctl<QPushButton>(QStringLiteral("ClearScrollbackButton")), &QPushButton::clicked,
             this, &Console::ClearScrollbackButton_Action);
     // Echoes owed by a line that is gone will not come.
@@ -68,30 +113,82 @@ Console::Console(Window1 &window, ReceiveRouter &router)
 
 bool Console::keyDown(QKeyEvent *event)
 {
-    // The board's output so far goes in before the key, so the key lands where the user sees
-    // the caret.
-    m_mirror->flush();
-    if (event->text().isEmpty() || isEditingShortcut(event))
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // As on every terminal; with a selection the text area copies it.
+    if (key == Qt::Key_C && modifiers == Qt::ControlModifier &&
+        !m_area->textCursor().hasSelection()) {
+        sendUnshown(QString(QChar(Break)));
+        return true;
+    }
+    if (isEditingShortcut(event))
         return false;
-    return TextArea1_KeyDown(event->text());
+    if (const char *sequence = sequenceFor(key)) {
+        if (modifiers != Qt::NoModifier && movesInTheText(key))
+            return false;
+        sendUnshown(QLatin1String(sequence));
+        return true;
+    }
+    // Every other key is the board's: the text area changes nothing by itself.
+    if (!event->text().isEmpty())
+        TextArea1_KeyDown(event->text());
+    return true;
 }
 
-bool Console::TextArea1_KeyDown(const QString &key)
+bool Console::paste(const QMimeData *source)
 {
-    if (key.isEmpty())
-        return false;
-    if (key.at(0) == QChar(BS))
-        m_window.state.cursorpos = m_area->textCursor().position();
-    const QByteArray bytes = lineBytes(key);
+    // Pasted text is typed, each line end a Return.
+    QString text = source->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    if (!text.isEmpty())
+        TextArea1_KeyDown(text);
+    return true;
+}
+
+void Console::TextArea1_KeyDown(const QString &keys)
+{
     SerialLink *serial = m_window.serial();
-    if (serial->isOpen()) {
-        serial->write(bytes);
-        m_echoesDue += bytes;
+    const bool open = serial->isOpen();
+    serial->write(lineBytes(keys));
+    TextPane *keysPane = m_window.debugWindow()->bufferOut();
+    for (const QChar c : keys) {
+        const QByteArray bytes = lineBytes(c);
+        keysPane->append(DebugWindow::keyEntry(QString(c), static_cast<unsigned char>(bytes[0])));
+        if (c == QChar(BS))
+            m_window.state.cursorpos = m_area->textCursor().position();
+        // Keys that move or erase show through what the board answers.
+        if (c.unicode() < ' ' && c != QChar(CR)) {
+            m_answerDue = open;
+            continue;
+        }
+        if (c.unicode() == DEL) {
+            m_answerDue = open;
+            continue;
+        }
+        // Where the board will put a character is known only once it has answered the keys
+        // before it and ended the lines typed; until then its echo shows it.
+        if (m_answerDue || m_echoesDue.contains(char(CR)))
+            continue;
+        if (open)
+            m_echoesDue += bytes;
+        if (c != QChar(CR))
+            m_mirror->write(c);
     }
-    m_window.debugWindow()->bufferOut()->append(
-        DebugWindow::keyEntry(key, static_cast<unsigned char>(bytes.at(0))));
     m_window.state.antiecho = m_echoesDue.isEmpty() ? 0 : 1;
-    return false;
+    // The board's output so far shows before the keys, at once.
+    m_mirror->showCursor();
+}
+
+void Console::sendUnshown(const QString &keys)
+{
+    const QByteArray bytes = lineBytes(keys);
+    SerialLink *serial = m_window.serial();
+    m_answerDue = serial->isOpen();
+    serial->write(bytes);
+    m_window.debugWindow()->bufferOut()->append(
+        DebugWindow::keyEntry(keys, static_cast<unsigned char>(bytes.at(0))));
+    m_mirror->showCursor();
 }
 
 void Console::step(unsigned char byte)
@@ -110,16 +207,17 @@ void Console::step(unsigned char byte)
     }
     state.antiecho = m_echoesDue.isEmpty() ? 0 : 1;
 
-    if (!echo && byte != CR) {
-        if (byte == BS)
-            m_mirror->backspace(state.cursorpos - 1);
-        else
-            m_mirror->append(QChar(byte));
-        m_router.store(byte);
-        // Answered once, by the byte that completes the prompt in the receive buffer.
-        if (state.savemode == 1 && byte == '.' &&
-            m_window.receiveBuffer()->text().endsWith(PagePrompt, Qt::CaseInsensitive))
-            m_window.serial()->write(QByteArrayLiteral(" "));
+    if (!echo) {
+        m_answerDue = false;
+        // A CR moves the console's cursor but is kept nowhere.
+        m_mirror->show(byte);
+        if (byte != CR) {
+            m_router.store(byte);
+            // Answered once, by the byte that completes the prompt in the receive buffer.
+            if (state.savemode == 1 && byte == '.' &&
+                m_window.receiveBuffer()->text().endsWith(PagePrompt, Qt::CaseInsensitive))
+                m_window.serial()->write(QByteArrayLiteral(" "));
+        }
     }
 
     detectClearScreen(byte);
@@ -152,5 +250,6 @@ void Console::ClearScrollbackButton_Action()
 void Console::dropEchoes()
 {
     m_echoesDue.clear();
+    m_answerDue = false;
     m_window.state.antiecho = 0;
 }

@@ -6,23 +6,27 @@
 
 class ConsoleMirror;
 class QKeyEvent;
+class QMimeData;
 class ReceiveRouter;
 class TextArea;
 class Window1;
 
-// The "MMBasic" page's terminal on the board's console. Typed keys go to the board at once and
-// show through the text area's own editing; the board's echo of each of them is dropped when it
-// comes back. The board's output is appended at the end; a backspace from the board removes the
-// last character, its clear-screen sequences empty the console, and once a program save has
-// begun its page prompt is answered with a blank.
+// The "MMBasic" page's terminal on the board's console. Every key typed into it goes to the
+// board at once; the arrow and editing keys go out as the escape sequences a board's line
+// editor reads, Ctrl+C with nothing selected as the break, and pasted text as typed keys. A
+// typed character shows where the board's cursor is, and the board's echo of it is dropped
+// when it comes back; keys that move, erase or end the line show only through what the board
+// answers, and so do characters typed before that answer came. The board's output is shown as a
+// terminal shows it (ConsoleMirror), its clear-screen sequences empty the console, and once a
+// program save has begun its page prompt is answered with a blank.
 class Console : public QObject
 {
     Q_OBJECT
   public:
     Console(Window1 &window, ReceiveRouter &router);
 
-    // A key the text area reports with its text; false: the text area applies it as usual.
-    bool TextArea1_KeyDown(const QString &key);
+    // Keys typed, each character one key, as the text area reports their text.
+    void TextArea1_KeyDown(const QString &keys);
     // One byte received while the "MMBasic" page shows.
     void step(unsigned char byte);
     void ClearScrollbackButton_Action();
@@ -32,7 +36,11 @@ class Console : public QObject
     const QByteArray &echoesDue() const { return m_echoesDue; }
 
   private:
+    // True when the key was dealt with here; false leaves it to the text area.
     bool keyDown(QKeyEvent *event);
+    bool paste(const QMimeData *source);
+    // Sends keys that show only through the board's answer.
+    void sendUnshown(const QString &keys);
     void dropEchoes();
     void detectClearScreen(unsigned char byte);
 
@@ -41,4 +49,6 @@ class Console : public QObject
     TextArea *m_area;
     ConsoleMirror *m_mirror;
     QByteArray m_echoesDue;
+    // A key that shows only through the board's answer went out, and nothing has come since.
+    bool m_answerDue = false;
 };

@@ -50,3 +50,10 @@ void TextArea::mousePressEvent(QMouseEvent *event)
     }
     QPlainTextEdit::mousePressEvent(event);
 }
+
+void TextArea::insertFromMimeData(const QMimeData *source)
+{
+    if (m_paste && m_paste(source))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}

@@ -17,6 +17,7 @@ namespace
 
 constexpr char Break = 3;
 constexpr char Backspace = 8;
+constexpr char Escape = 27;
 
 QString trimmedRight(const QString &text)
 {
@@ -211,6 +212,10 @@ void SimBoard::installBuiltins()
         return true;
     });
     m_statements.insert(QStringLiteral("AUTO"), [this](const QString &) {
+        if (m_autoRefused) {
+            queueLine(QStringLiteral("Error: Unknown command"));
+            return true;
+        }
         m_mode = Mode::Auto;
         return false;
     });
@@ -274,6 +279,8 @@ void SimBoard::consume(char byte)
     switch (byte) {
     case Break:
         m_line.clear();
+        m_cursor = 0;
+        m_escape.clear();
         m_mode = Mode::Command;
         queueReply("\r\n" + prompt());
         return;
@@ -286,23 +293,110 @@ void SimBoard::consume(char byte)
         if (m_lfEndsLine && !afterCr)
             endLine();
         return;
-    case Backspace:
-        if (!m_line.isEmpty()) {
-            m_line.chop(1);
-            echo("\b \b");
-        }
-        return;
     default:
-        m_line += byte;
-        echo(QByteArray(1, byte));
+        editLine(byte);
         return;
     }
+}
+
+void SimBoard::editLine(char byte)
+{
+    if (!m_escape.isEmpty()) {
+        if (m_escape.size() == 1 && byte == '[') {
+            m_escape += byte;
+            return;
+        }
+        if (m_escape.size() >= 2 && byte >= '0' && byte <= '9') {
+            m_escape += byte;
+            return;
+        }
+        const QByteArray parameter = m_escape.mid(2);
+        const bool sequence = m_escape.size() >= 2;
+        m_escape.clear();
+        if (sequence) {
+            editKey(byte, parameter);
+            return;
+        }
+        // A lone ESC is dropped; the byte after it is typed.
+    }
+    switch (byte) {
+    case Escape:
+        m_escape = QByteArray(1, byte);
+        return;
+    case Backspace:
+        if (m_cursor == 0)
+            return;
+        --m_cursor;
+        echo("\b");
+        eraseAtCursor(1);
+        return;
+    default:
+        insertAtCursor(byte);
+        return;
+    }
+}
+
+void SimBoard::editKey(char final, const QByteArray &parameter)
+{
+    const auto goEnd = [this] {
+        echo(m_line.mid(m_cursor));
+        m_cursor = int(m_line.size());
+    };
+    switch (final) {
+    case 'A': // Up: the line so far is erased and the last one printed in its place
+        goEnd();
+        for (; m_cursor > 0; --m_cursor)
+            echo("\b \b");
+        m_line = m_lastLine;
+        goEnd();
+        return;
+    case 'C':
+        if (m_cursor < m_line.size())
+            echo(m_line.mid(m_cursor++, 1));
+        return;
+    case 'D':
+        if (m_cursor > 0) {
+            --m_cursor;
+            echo("\b");
+        }
+        return;
+    case '~':
+        if (parameter == "1") {
+            echo(QByteArray(m_cursor, Backspace));
+            m_cursor = 0;
+        } else if (parameter == "3" && m_cursor < m_line.size()) {
+            eraseAtCursor(1);
+        } else if (parameter == "4") {
+            goEnd();
+        }
+        return;
+    default: // Down, Insert, Page Up and Down and the rest do nothing here
+        return;
+    }
+}
+
+void SimBoard::insertAtCursor(char byte)
+{
+    m_line.insert(m_cursor, byte);
+    const QByteArray rest = m_line.mid(++m_cursor);
+    echo(byte + rest + QByteArray(rest.size(), Backspace));
+}
+
+void SimBoard::eraseAtCursor(int count)
+{
+    m_line.remove(m_cursor, count);
+    const QByteArray rest = m_line.mid(m_cursor);
+    echo(rest + QByteArray(count, ' ') + QByteArray(rest.size() + count, Backspace));
 }
 
 void SimBoard::endLine()
 {
     const QString line = QString::fromLatin1(m_line);
+    if (m_mode == Mode::Command && !m_line.isEmpty())
+        m_lastLine = m_line;
     m_line.clear();
+    m_cursor = 0;
+    m_escape.clear();
     if (m_mode == Mode::Auto)
         m_program << line;
     else

@@ -16,7 +16,11 @@ class QSocketNotifier;
 // A simulated MMBasic board at the far end of a pseudo-terminal. The program under test opens
 // slavePath() with a real QSerialPort; the board holds the master side, records every byte the
 // program writes and answers like a board console: it echoes, runs a line when its terminator
-// arrives, prints the answer lines and then its prompt "> ".
+// arrives, prints the answer lines and then its prompt "> ". Its line entry is a small line
+// editor: characters go in at a cursor, BS erases before it with BS, blank, BS (nothing for a
+// BS at the line's start), and the arrow and editing keys come as ESC "[" sequences: Left and
+// Right move the cursor, Home and End go to the ends, Delete takes the character at the cursor,
+// Up recalls the last line run. What it prints for them is what its console shows.
 //
 // Every reply leaves through the event loop, never from inside the read that caused it, so a
 // handler of the program that writes and then empties its receive buffer sees what a real board
@@ -79,9 +83,14 @@ class SimBoard : public QObject
     // LF alone ends a line like CR does (an LF right after a CR only echoes).
     void setLfEndsLine(bool on) { m_lfEndsLine = on; }
     void setPageLines(int lines) { m_pageLines = lines; }
+    // A board whose MMBasic has no "auto": it answers an error line and stays at its prompt.
+    void setAutoRefused(bool refused) { m_autoRefused = refused; }
     // Replies leave this many milliseconds after the byte that caused them.
     void setReplyDelay(int ms) { m_replyDelay = qMax(0, ms); }
     Mode mode() const { return m_mode; }
+    // The line being entered and the cursor's place in it.
+    QString line() const { return QString::fromLatin1(m_line); }
+    int lineCursor() const { return m_cursor; }
 
     // Scripting.
     // A run line equal to `line` (trailing blanks ignored) answers `lines`, then the prompt.
@@ -124,6 +133,11 @@ class SimBoard : public QObject
     void installBuiltins();
     void readMaster();
     void consume(char byte);
+    void editLine(char byte);
+    void editKey(char final, const QByteArray &parameter);
+    void insertAtCursor(char byte);
+    // Takes `count` characters at the cursor and prints the rest of the line over them.
+    void eraseAtCursor(int count);
     void endLine();
     void runLine(const QString &line);
     bool runStatements(const QString &line);
@@ -153,9 +167,13 @@ class SimBoard : public QObject
     bool m_lastWasCr = false;
     int m_pageLines = 24;
     int m_replyDelay = 0;
+    bool m_autoRefused = false;
 
     Mode m_mode = Mode::Command;
     QByteArray m_line;
+    int m_cursor = 0;
+    QByteArray m_lastLine; // recalled by Up
+    QByteArray m_escape;   // an escape sequence begun
     QStringList m_commands;
     QStringList m_program;
     int m_listPos = 0;
