@@ -3,8 +3,7 @@
 #include "app/BuildMoment.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
-
-#include <QStyleFactory>
+#include "ui/CompactStyle.h"
 
 void App::prepareEnvironment()
 {
@@ -14,7 +13,7 @@ void App::prepareEnvironment()
 
 void App::applyLook(QApplication &app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new CompactStyle);
     // "System" in the layout is this font: an Arial-metric face keeps captions inside boxes
     // that were drawn for a narrow desktop font.
     QFont font(QStringLiteral("Arial"));
