@@ -420,9 +420,9 @@ void TestXmodem::rejectedBlocks_data()
     const QByteArray block2 = SimUtility::makeBlock(2, data(2));
     const int sum2 = quint8(block2.back());
 
-    QTest::newRow("repeat of block 4 where 5 is due")
-        << 5 << SimUtility::makeBlock(4, data(4))
-        << "Blocknum mismatch: 4 5\rInverted blocknum mismatch: 251 250\r";
+    QTest::newRow("block 6 where 5 is due")
+        << 5 << SimUtility::makeBlock(6, data(6))
+        << "Blocknum mismatch: 6 5\rInverted blocknum mismatch: 249 250\r";
 
     QByteArray badSum = block2;
     badSum[131] = char(sum2 ^ 0x40);
@@ -511,16 +511,20 @@ void TestXmodem::bytesBeyondTheBlockRoomAreDropped()
 {
     m_f->sim().putFile("A:", "noise.bin", "abc");
     m_f->sim().replaceBlockOnce(1, QByteArray(600, 'x'));
-    m_f->w().ctl<QLineEdit>("SaveName")->setText("noise.bin");
-    m_f->w().click("SaveFromMMButton");
-    QVERIFY(m_f->board().waitFor([this] { return m_f->state().rxblockindex >= 536; }));
-    QTest::qWait(150);
-    QCOMPARE(m_f->state().rxblockindex, 536);
-    QCOMPARE(int(m_f->state().rxblock.size()), 536);
-    QCOMPARE(m_f->state().rxblock[535], quint8('x'));
-    // Not a block: the download keeps waiting, without a word.
-    QCOMPARE(m_f->state().xstate, 23);
-    QVERIFY(m_f->status().endsWith("Started. \r"));
+    const QString target = m_f->path("noise.bin");
+    int most = 0;
+    QObject scope;
+    connect(m_f->w().timer("Timer5"), &QTimer::timeout, &scope,
+            [this, &most] { most = qMax(most, m_f->state().rxblockindex); });
+
+    QVERIFY(m_f->download("noise.bin", target, 3));
+
+    // What has no room is dropped; the rest is no block, refused once the line is quiet.
+    QCOMPARE(most, 536);
+    QVERIFY2(m_f->status().contains("Started. \rNot a block: 536 bytes\rRead: 128\r"),
+             qPrintable(m_f->status()));
+    QCOMPARE(m_f->sim().answersReceived(), QByteArray(1, NAK) + NAK + ACK + ACK);
+    QCOMPARE(UtilityFixture::readFile(target), UtilityFixture::padded("abc", 0x1A, false));
 }
 
 void TestXmodem::downloadThatWouldOverflowSavesNothing()
@@ -554,7 +558,7 @@ void TestXmodem::cancelledSaveWritesNothing()
 {
     m_f->sim().putFile("A:", "keep.bin", "abc");
     QVERIFY(m_f->download("keep.bin", QString(), 1));
-    QVERIFY(m_f->status().endsWith("Read: 128\r"));
+    QVERIFY(m_f->status().endsWith("Read: 128\rFile not saved\r"));
     QCOMPARE(m_f->w().platform().saveRequests.size(), 1);
     QCOMPARE(QDir(m_f->path(".")).entryList(QDir::Files), QStringList());
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
@@ -574,11 +578,17 @@ void TestXmodem::unwritableSave()
     if (target == "folder")
         QDir().mkpath(path);
     m_f->sim().putFile("A:", "f.bin", "abc");
+    // The dialog comes again after the failed write.
+    const QString second = m_f->path("second.bin");
+    m_f->w().platform().saveAnswers << path << second;
 
-    QVERIFY(m_f->download("f.bin", path, 1));
+    QVERIFY(m_f->download("f.bin", QString(), 1));
 
-    QVERIFY2(m_f->status().endsWith("Read: 128\rBuffer Cleared\rCannot write file: " + path + "\r"),
+    QVERIFY2(m_f->status().endsWith("Read: 128\rBuffer Cleared\rCannot write file: " + path +
+                                    "\rBuffer Cleared\rFile: f.bin\r"),
              qPrintable(m_f->status()));
+    QCOMPARE(m_f->w().platform().saveRequests.size(), 2);
+    QCOMPARE(UtilityFixture::readFile(second), UtilityFixture::padded("abc", 0x1A, false));
     QCOMPARE(QFileInfo(path).isDir(), target == "folder");
 }
 

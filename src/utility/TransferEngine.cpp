@@ -41,6 +41,19 @@ TransferEngine::TransferEngine(Window1 &window)
             &TransferEngine::SaveFromMMButton_Action);
     connect(window.timer(QStringLiteral("Timer5")), &QTimer::timeout, this,
             &TransferEngine::Timer5_Action);
+    // A line cut says so first; a port closed by the user is told once the error, if there
+    // was one, has had its say.
+    SerialLink *serial = window.serial();
+    connect(serial, &SerialLink::closedByError, this,
+            [this] { lineLost(QStringLiteral("the board went away")); });
+    connect(
+        serial, &SerialLink::closed, this,
+        [this] { lineLost(QStringLiteral("the port was closed")); }, Qt::QueuedConnection);
+}
+
+void TransferEngine::lineLost(const QString &why)
+{
+    m_download->lineLost(why);
 }
 
 void TransferEngine::SelA_Action()
@@ -157,6 +170,7 @@ void TransferEngine::utilityStep(unsigned char byte)
         if (byte != CR)
             m_status->append(QChar(byte));
         break;
+    case xrecvnak:
     case xrecvblocks:
         m_download->storeByte(byte);
         break;
@@ -217,4 +231,14 @@ QString TransferEngine::nameRefusedLine()
 {
     return QStringLiteral("Not sent: the file name holds a double quote, a control character or a "
                           "character outside Latin-1");
+}
+
+QString TransferEngine::busyLine()
+{
+    return QStringLiteral("Not started: a transfer is under way");
+}
+
+QString TransferEngine::notSavedLine()
+{
+    return QStringLiteral("File not saved");
 }

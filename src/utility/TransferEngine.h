@@ -55,8 +55,15 @@ class TransferEngine : public QObject
     static bool isQuotable(const QString &name);
     // What the status area says when a name is refused.
     static QString nameRefusedLine();
+    // ... when a transfer button is pressed while a transfer runs.
+    static QString busyLine();
+    // ... when a download ends without a file written.
+    static QString notSavedLine();
 
   private:
+    // The line to the board closed under a running transfer.
+    void lineLost(const QString &why);
+
     Window1 &m_window;
     TextPane *m_status;
     // The answer the listing waits for: to the drive command, then to the listing command or

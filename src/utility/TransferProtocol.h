@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
 // The values of the transfer state `xstate` and the bytes of checksum XMODEM, shared by the
 // transfer engine, the upload and the download.
 namespace TransferState
@@ -36,3 +40,24 @@ constexpr int DataSize = 128;
 constexpr int BlockSize = DataSize + 4;
 constexpr int ChecksumIndex = BlockSize - 1;
 } // namespace Xmodem
+
+// What one step of a transfer's protocol gives back to the program around it.
+struct TransferOutput {
+    QByteArray send;   // for the board, in order
+    QStringList lines; // for the status area, each without its carriage return
+    int progress = -1; // a new value for the progress bar, -1 for none
+};
+
+// How long a transfer waits, counted in ticks of Timer5, so that a DuinoMite's longer period
+// stretches them as it does every other answer time. The figures are for the 50 ms period.
+namespace TransferTicks
+{
+// A block that stops short is refused only after this long without a further byte.
+constexpr int BlockPause = 20; // 1 s
+// Mid-transfer, a receiver that has heard nothing for this long asks again with a NAK: its
+// last answer may have been lost, and a sender may wait a minute before it sends again.
+constexpr int AskAgain = 60; // 3 s
+// Nothing received for this long ends a transfer: mid-transfer, and before it has started.
+constexpr int Silence = 200;  // 10 s
+constexpr int NoStart = 1200; // 60 s
+} // namespace TransferTicks

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utility/XmodemReceiver.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,19 +25,17 @@ class XmodemDownload : public QObject
     void sendNak();     // xrecvnak
     void checkBlocks(); // xrecvblocks
     void save();        // xrecvsave
-    // A byte of the utility route in xrecvblocks.
+    // A byte of the utility route in xrecvnak or xrecvblocks.
     void storeByte(unsigned char byte);
+    // The line went away, or was closed, while the download ran.
+    void lineLost(const QString &why);
 
   private:
     QString saveName() const;
-    void checkBlock();
-    void answer(unsigned char byte);
+    void apply(const TransferOutput &out);
     void stop();
 
     Window1 &m_window;
     TransferEngine &m_engine;
-    // `rxblockindex` at the previous tick: a block that has not grown since then has stopped
-    // arriving and is answered as it stands.
-    int m_seenIndex = 0;
-    bool m_resyncing = false;
+    XmodemReceiver m_receiver;
 };

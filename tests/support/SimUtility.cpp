@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "FaultRelay.h"
 #include "SimBoard.h"
 
 #include <QDir>
@@ -78,6 +79,15 @@ SimUtility::SimUtility(SimBoard &board, QObject *parent) : QObject(parent), m_bo
     m_board.addCommand(QStringLiteral("XMODEM"),
                        [this](const QString &args) { return xmodemCommand(args); });
     m_board.setByteHook([this](char byte) { return byteHook(byte); });
+    m_relay = new FaultRelay(
+        [this](const QByteArray &bytes) {
+            if (m_started)
+                m_process->write(bytes);
+            else
+                m_toProcess.append(bytes);
+        },
+        [this](const QByteArray &bytes) { m_board.send(bytes); }, [this] { m_board.closeLine(); },
+        this);
 }
 
 SimUtility::~SimUtility()
@@ -168,6 +178,8 @@ QStringList SimUtility::xmodemCommand(const QString &args)
     const QString path = QDir(folder(m_drive)).filePath(m_name);
     if (!receive && !QFileInfo(path).isFile())
         return {QStringLiteral("Error: Cannot find file")};
+    if (!m_refusal.isEmpty())
+        return {std::exchange(m_refusal, QString())};
 
     // The transfer owns the console until it ends; the prompt comes afterwards.
     m_board.holdPrompt();
@@ -204,10 +216,7 @@ bool SimUtility::byteHook(char byte)
 {
     if (m_xfer != Xfer::None) {
         if (m_peer == Peer::Lrzsz) {
-            if (m_started)
-                m_process->write(&byte, 1);
-            else
-                m_toProcess.append(byte);
+            m_relay->fromProgram(QByteArray(1, byte));
         } else if (m_xfer == Xfer::Receiving) {
             receiveByte(byte);
         } else {
@@ -368,6 +377,7 @@ void SimUtility::startProcess(const QString &program, const QStringList &args)
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_toProcess.clear();
     m_started = false;
+    m_relay->reset();
     connect(m_process.get(), &QProcess::started, this, [this] {
         m_started = true;
         if (!m_toProcess.isEmpty())
@@ -375,10 +385,10 @@ void SimUtility::startProcess(const QString &program, const QStringList &args)
         m_toProcess.clear();
     });
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this,
-            [this] { m_board.send(m_process->readAllStandardOutput()); });
+            [this] { m_relay->fromPeer(m_process->readAllStandardOutput()); });
     const auto done = [this] {
         QProcess *p = m_process.get();
-        m_board.send(p->readAllStandardOutput());
+        m_relay->fromPeer(p->readAllStandardOutput());
         m_report = QStringLiteral("exit %1: %2")
                        .arg(p->exitCode())
                        .arg(QString::fromLocal8Bit(p->readAllStandardError()));
@@ -393,5 +403,5 @@ void SimUtility::startProcess(const QString &program, const QStringList &args)
                 if (e == QProcess::FailedToStart)
                     done();
             });
-    m_process->start(program, args);
+    m_process->start(program, m_peerOptions + args);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class FaultRelay;
 class QProcess;
 class SimBoard;
 
@@ -58,6 +59,12 @@ class SimUtility : public QObject
     bool waitForTransferEnd(int timeoutMs);
     // Of the finished lrzsz process: exit code and what it printed on stderr.
     QString peerReport() const { return m_report; }
+    // Options given to rx or sx before the usual ones ("-c": rx asks for the CRC form).
+    void setPeerOptions(const QStringList &options) { m_peerOptions = options; }
+    // The line between the board and rx or sx, where a test puts its faults.
+    FaultRelay &relay() { return *m_relay; }
+    // The next xmodem command is refused with this line instead of being run.
+    void refuseXmodemOnce(const QString &line) { m_refusal = line; }
 
     // Simulated peer, board receiving: every block as it arrived, resends included.
     QList<QByteArray> blocksReceived() const { return m_blocks; }
@@ -142,4 +149,7 @@ class SimUtility : public QObject
     QByteArray m_toProcess;
     bool m_started = false;
     QString m_report;
+    QStringList m_peerOptions;
+    FaultRelay *m_relay = nullptr;
+    QString m_refusal;
 };

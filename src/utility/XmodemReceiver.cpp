@@ -1,0 +1,217 @@
+#include "utility/XmodemReceiver.h"
+
+#include "app/WindowState.h"
+#include "utility/TransferEngine.h"
+#include "utility/TransferProtocol.h"
+
+#include <algorithm>
+
+using namespace TransferState;
+
+XmodemReceiver::XmodemReceiver(WindowState &state) : m_s(state) {}
+
+void XmodemReceiver::start()
+{
+    m_s.xblocknum = 1;
+    m_s.filegutsindex = 0;
+    m_s.rxblockindex = 0;
+    std::fill(m_s.rxblock.begin(), m_s.rxblock.begin() + Xmodem::BlockSize, 0);
+    m_text.clear();
+    m_arrived = 0;
+    m_silent = 0;
+    m_stalled = 0;
+    m_accepted = 0;
+    m_answered = false;
+    m_discarding = false;
+    m_blockOwed = false;
+}
+
+void XmodemReceiver::take(unsigned char byte)
+{
+    ++m_arrived;
+    if (m_s.xstate != xrecvblocks) {
+        // The echo of the command, or the board's refusal of it.
+        m_text.append(byte);
+        return;
+    }
+    if (m_discarding)
+        return;
+    // A block out of step or a message from the board can run past the block's room; what has
+    // no room is dropped.
+    if (m_s.rxblockindex < 0 || m_s.rxblockindex >= int(m_s.rxblock.size()))
+        return;
+    m_s.rxblock[size_t(m_s.rxblockindex)] = byte;
+    m_s.rxblockindex += 1;
+}
+
+XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs)
+{
+    const bool quiet = m_arrived == 0;
+    m_arrived = 0;
+    m_silent = quiet ? m_silent + 1 : 0;
+    const int limit = m_accepted > 0 ? TransferTicks::Silence : TransferTicks::NoStart;
+    if (m_silent >= limit)
+        return fail(
+            out,
+            QStringLiteral("nothing received for %1 s").arg(qint64(m_silent) * periodMs / 1000));
+
+    if (m_discarding) {
+        // What is left of a refused block has ended; only now can a NAK not cross it.
+        if (!quiet)
+            return Result::Waiting;
+        m_discarding = false;
+        nak(out);
+        return Result::Waiting;
+    }
+
+    const int stored = std::min(m_s.rxblockindex, int(m_s.rxblock.size()));
+    if (stored <= 0) {
+        if (!quiet)
+            return Result::Waiting;
+        const QString error = m_text.errorLine();
+        if (!error.isEmpty())
+            return fail(out, error);
+        if (m_answered && m_silent % TransferTicks::AskAgain == 0) {
+            // The answer may have been lost, and the sender then waits for one.
+            out.lines << QStringLiteral("Nothing received for %1 s: NAK sent again")
+                             .arg(qint64(m_silent) * periodMs / 1000);
+            nak(out);
+        }
+        return Result::Waiting;
+    }
+
+    switch (m_s.rxblock[0]) {
+    case Xmodem::SOH:
+        if (stored >= Xmodem::BlockSize)
+            return checkBlock(out, quiet);
+        // Half a block is never checked while it is still arriving: that would answer the
+        // sender in the middle of its block.
+        if (!quiet) {
+            m_stalled = 0;
+            return Result::Waiting;
+        }
+        if (++m_stalled < TransferTicks::BlockPause)
+            return Result::Waiting;
+        out.lines << QStringLiteral("Block incomplete: %1 of %2 bytes")
+                         .arg(stored)
+                         .arg(Xmodem::BlockSize);
+        // The part that came may be all of a block the sender will send again; a lone SOH is
+        // more likely a garbled EOT.
+        refuse(out, true, stored > 1);
+        return Result::Waiting;
+    case Xmodem::EOT:
+        if (stored > 1 || m_blockOwed)
+            break;
+        // Alone for a whole tick: the rest of a block would have followed it.
+        if (!quiet)
+            return Result::Waiting;
+        out.send += char(Xmodem::ACK);
+        m_answered = true;
+        m_s.xstate = xrecvsave;
+        return Result::Finished;
+    default:
+        break;
+    }
+
+    // Not a block: the board's own text, or what is left of a block that was refused.
+    if (!quiet)
+        return Result::Waiting;
+    m_text.append(m_s.rxblock.data(), stored);
+    const QString error = m_text.errorLine();
+    if (!error.isEmpty())
+        return fail(out, error);
+    out.lines << QStringLiteral("Not a block: %1 bytes").arg(stored);
+    refuse(out, true, false);
+    return Result::Waiting;
+}
+
+XmodemReceiver::Result XmodemReceiver::checkBlock(TransferOutput &out, bool quiet)
+{
+    const auto &block = m_s.rxblock;
+    unsigned sum = 0;
+    for (int i = 0; i < Xmodem::ChecksumIndex; ++i)
+        sum += block[size_t(i)];
+    sum &= 255;
+    if (m_s.xblocknum == 256)
+        m_s.xblocknum = 0;
+    const int expected = m_s.xblocknum;
+    const bool numberOk = block[1] == expected;
+    const bool inverseOk = block[2] == 255 - expected;
+    const bool sumOk = block[Xmodem::ChecksumIndex] == sum;
+
+    if (numberOk && inverseOk && sumOk) {
+        if (m_s.filegutsindex < 0 ||
+            m_s.filegutsindex + Xmodem::DataSize > int(m_s.fileguts.size())) {
+            // Nothing is saved rather than a file cut short.
+            out.lines << QStringLiteral("Stopped: the file is larger than %1 bytes; nothing saved")
+                             .arg(TransferEngine::MaxFileBytes);
+            m_s.xstate = xrecvdone;
+            return Result::Failed;
+        }
+        std::copy(block.begin() + 3, block.begin() + 3 + Xmodem::DataSize,
+                  m_s.fileguts.begin() + m_s.filegutsindex);
+        m_s.filegutsindex += Xmodem::DataSize;
+        out.lines << QStringLiteral("Read: ") + QString::number(m_s.filegutsindex);
+        std::fill(m_s.rxblock.begin(), m_s.rxblock.begin() + Xmodem::BlockSize, 0);
+        m_s.xblocknum += 1;
+        ++m_accepted;
+        m_blockOwed = false;
+        restartBlock();
+        out.send += char(Xmodem::ACK);
+        m_answered = true;
+        return Result::Accepted;
+    }
+
+    const int previous = (expected + 255) & 255;
+    if (m_accepted > 0 && block[1] == previous && block[2] == 255 - previous && sumOk) {
+        // The sender did not get the ACK of the block just kept and sent it again.
+        out.lines << QStringLiteral("Block %1 again: acknowledged, not kept").arg(previous);
+        std::fill(m_s.rxblock.begin(), m_s.rxblock.begin() + Xmodem::BlockSize, 0);
+        m_blockOwed = false;
+        restartBlock();
+        out.send += char(Xmodem::ACK);
+        return Result::Waiting;
+    }
+
+    if (!numberOk)
+        out.lines << QStringLiteral("Blocknum mismatch: %1 %2").arg(block[1]).arg(expected);
+    if (!inverseOk)
+        out.lines << QStringLiteral("Inverted blocknum mismatch: %1 %2")
+                         .arg(block[2])
+                         .arg(255 - expected);
+    if (!sumOk)
+        out.lines << QStringLiteral("Checksum mismatch: %1 %2")
+                         .arg(block[Xmodem::ChecksumIndex])
+                         .arg(sum);
+    refuse(out, quiet, true);
+    return Result::Waiting;
+}
+
+void XmodemReceiver::refuse(TransferOutput &out, bool quiet, bool blockOwed)
+{
+    m_blockOwed = m_blockOwed || blockOwed;
+    restartBlock();
+    if (quiet)
+        nak(out);
+    else
+        m_discarding = true;
+}
+
+void XmodemReceiver::nak(TransferOutput &out)
+{
+    out.send += char(Xmodem::NAK);
+    m_answered = true;
+}
+
+void XmodemReceiver::restartBlock()
+{
+    m_s.rxblockindex = 0;
+    m_stalled = 0;
+}
+
+XmodemReceiver::Result XmodemReceiver::fail(TransferOutput &out, const QString &why)
+{
+    out.lines << QStringLiteral("Stopped: ") + why << QStringLiteral("File not saved");
+    m_s.xstate = xrecvdone;
+    return Result::Failed;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "utility/BoardLines.h"
+
+#include <QString>
+
+struct TransferOutput;
+struct WindowState;
+
+// The download's side of checksum XMODEM, without a widget or a timer: it takes the bytes the
+// board sends and the ticks of Timer5, and gives back the answers for the board and the lines
+// for the status area. The block being received, the counters and the transfer state are the
+// window's own (`rxblock`, `rxblockindex`, `xblocknum`, `filegutsindex`, `fileguts`, `xstate`).
+//
+// Only a line that has been quiet for a whole tick is answered with a NAK, so the answer can
+// never meet the rest of a block still on its way, and whatever follows it is the sender's
+// answer. EOT is taken only alone, at a block boundary, with no refused block still owed.
+class XmodemReceiver
+{
+  public:
+    enum class Result {
+        Waiting,
+        Accepted, // a new block was kept and acknowledged
+        Finished, // the board's EOT was acknowledged: the file is complete
+        Failed,   // the download cannot go on; the lines say why
+    };
+
+    explicit XmodemReceiver(WindowState &state);
+
+    // A new download, as its xmodem send command goes out.
+    void start();
+    // A byte the board sent, while the download waits for its first block or receives blocks.
+    void take(unsigned char byte);
+    // A tick of Timer5 while blocks are received; `periodMs` only says how long a wait was.
+    Result tick(TransferOutput &out, int periodMs);
+
+  private:
+    Result checkBlock(TransferOutput &out, bool quiet);
+    // Refuses what has been stored: answered with a NAK once the line is quiet.
+    void refuse(TransferOutput &out, bool quiet, bool blockOwed);
+    void nak(TransferOutput &out);
+    Result fail(TransferOutput &out, const QString &why);
+    void restartBlock();
+
+    WindowState &m_s;
+    BoardLines m_text;
+    int m_arrived = 0;       // bytes since the previous tick
+    int m_silent = 0;        // ticks in a row without a byte
+    int m_stalled = 0;       // ticks in a row that a short block has not grown
+    int m_accepted = 0;      // blocks kept
+    bool m_answered = false; // a block or a lone byte has been answered
+    bool m_discarding = false;
+    bool m_blockOwed = false; // a refused block has not been received since
+};
