@@ -33,7 +33,7 @@ class TestXmodem : public QObject
     void largestFileFits();
     void lastBlockIsPaddedWithZeros();
     void cancelledDialogClearsOnlyAnIdleBuffer();
-    void cancelledDialogLeavesARunningDownload();
+    void uploadPressDuringADownloadIsRefused();
 
     void downloadsEveryByte_data();
     void downloadsEveryByte();
@@ -192,8 +192,8 @@ void TestXmodem::boardAnswersAreTakenByteByByte()
     const QByteArray commands = "drive \"a:\"\rxmodem receive \"two.bin\"\r";
     QVERIFY(board.waitForReceived(commands));
 
-    // A CRC request is not a start.
-    board.send("C");
+    // Only a NAK starts the upload.
+    board.send("x");
     QTest::qWait(120);
     QCOMPARE(m_f->state().xstate, 2);
     QCOMPARE(board.received(), commands);
@@ -328,7 +328,7 @@ void TestXmodem::cancelledDialogClearsOnlyAnIdleBuffer()
     QCOMPARE(m_f->board().received(), QByteArray());
 }
 
-void TestXmodem::cancelledDialogLeavesARunningDownload()
+void TestXmodem::uploadPressDuringADownloadIsRefused()
 {
     const QByteArray content = UtilityFixture::pattern(1280);
     m_f->sim().putFile("A:", "ten.bin", content);
@@ -337,9 +337,13 @@ void TestXmodem::cancelledDialogLeavesARunningDownload()
     m_f->w().click("SaveFromMMButton");
     QVERIFY(m_f->board().waitFor([this] { return m_f->state().filegutsindex >= 384; }));
 
-    m_f->w().click("LoadButtonA"); // cancelled in the middle of the download
+    m_f->w().platform().openAnswers << m_f->writeFile("other.bin", "other");
+    m_f->w().click("LoadButtonA"); // in the middle of the download
+    QVERIFY(m_f->status().endsWith(TransferEngine::busyLine() + "\r"));
+    QVERIFY(m_f->w().platform().openRequests.isEmpty());
     QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 5000));
     QCOMPARE(UtilityFixture::readFile(m_f->path("ten.bin")), content);
+    QVERIFY(!m_f->board().received().contains("xmodem receive"));
 }
 
 // ---- download ----

@@ -8,6 +8,7 @@
 #include "utility/XmodemDownload.h"
 #include "utility/XmodemUpload.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -53,6 +54,7 @@ TransferEngine::TransferEngine(Window1 &window)
 
 void TransferEngine::lineLost(const QString &why)
 {
+    m_upload->lineLost(why);
     m_download->lineLost(why);
 }
 
@@ -147,8 +149,13 @@ void TransferEngine::Timer5_Action()
     case xrecvsave:
         m_download->save();
         break;
+    case xsendwaitnak:
+    case xsendwaitack:
+        // Waiting for the board, which must not take for ever.
+        m_upload->wait();
+        break;
     default:
-        // Waiting for the board (2, 4) or at rest (0, 7, 13, 25).
+        // At rest (0, 7, 13, 25).
         break;
     }
 }
@@ -157,10 +164,8 @@ void TransferEngine::utilityStep(unsigned char byte)
 {
     switch (m_window.state.xstate) {
     case xsendwaitnak:
-        m_upload->awaitStart();
-        break;
     case xsendwaitack:
-        m_upload->awaitAnswer();
+        m_upload->takeByte(byte);
         break;
     case xlistdrive:
         m_answer.take(byte);
@@ -182,6 +187,16 @@ void TransferEngine::utilityStep(unsigned char byte)
 void TransferEngine::appendStatus(const QString &line)
 {
     m_status->append(line + CarriageReturn);
+}
+
+void TransferEngine::apply(const TransferOutput &out)
+{
+    for (const QString &line : out.lines)
+        appendStatus(line);
+    if (out.progress >= 0)
+        m_window.ctl<QProgressBar>(QStringLiteral("TransferProgress"))->setValue(out.progress);
+    if (!out.send.isEmpty())
+        m_window.serial()->write(out.send);
 }
 
 bool TransferEngine::driveA() const

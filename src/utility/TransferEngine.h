@@ -10,6 +10,7 @@ class TextPane;
 class Window1;
 class XmodemDownload;
 class XmodemUpload;
+struct TransferOutput;
 
 // The file side of the "Utility" tab: one state machine (`xstate`) driven by the ticks of
 // `Timer5` and by the bytes of the utility route, for the drive choice, the file listing and
@@ -38,6 +39,9 @@ class TransferEngine : public QObject
     TextPane *status() const { return m_status; }
     // Appends a line of the program's own, ended by a carriage return.
     void appendStatus(const QString &line);
+    // Carries out what a step of a transfer's protocol gave back: status lines, progress, and
+    // the bytes for the board.
+    void apply(const TransferOutput &out);
 
     // "drive "a:"" or "drive "b:"" with its carriage return, as `SelA` stands now.
     QString driveCommand() const;

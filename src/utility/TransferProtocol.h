@@ -60,4 +60,10 @@ constexpr int AskAgain = 60; // 3 s
 // Nothing received for this long ends a transfer: mid-transfer, and before it has started.
 constexpr int Silence = 200;  // 10 s
 constexpr int NoStart = 1200; // 60 s
+
+// How long `ticks` ticks of `periodMs` are, for a status line: "10 s", "0.6 s".
+inline QString duration(int ticks, int periodMs)
+{
+    return QString::number(double(ticks) * periodMs / 1000.0, 'g', 4) + QStringLiteral(" s");
+}
 } // namespace TransferTicks

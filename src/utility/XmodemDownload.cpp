@@ -79,7 +79,7 @@ void XmodemDownload::checkBlocks()
 {
     TransferOutput out;
     const auto result = m_receiver.tick(out, m_window.timer(QStringLiteral("Timer5"))->interval());
-    apply(out);
+    m_engine.apply(out);
     switch (result) {
     case XmodemReceiver::Result::Accepted: {
         DebugWindow *traffic = m_window.debugWindow();
@@ -93,14 +93,6 @@ void XmodemDownload::checkBlocks()
     default:
         break;
     }
-}
-
-void XmodemDownload::apply(const TransferOutput &out)
-{
-    for (const QString &line : out.lines)
-        m_engine.appendStatus(line);
-    if (!out.send.isEmpty())
-        m_window.serial()->write(out.send);
 }
 
 void XmodemDownload::lineLost(const QString &why)

@@ -32,7 +32,6 @@ class XmodemDownload : public QObject
 
   private:
     QString saveName() const;
-    void apply(const TransferOutput &out);
     void stop();
 
     Window1 &m_window;

@@ -21,7 +21,6 @@ void XmodemReceiver::start()
     m_silent = 0;
     m_stalled = 0;
     m_accepted = 0;
-    m_answered = false;
     m_discarding = false;
     m_blockOwed = false;
 }
@@ -51,9 +50,8 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs)
     m_silent = quiet ? m_silent + 1 : 0;
     const int limit = m_accepted > 0 ? TransferTicks::Silence : TransferTicks::NoStart;
     if (m_silent >= limit)
-        return fail(
-            out,
-            QStringLiteral("nothing received for %1 s").arg(qint64(m_silent) * periodMs / 1000));
+        return fail(out, QStringLiteral("nothing received for ") +
+                             TransferTicks::duration(m_silent, periodMs));
 
     if (m_discarding) {
         // What is left of a refused block has ended; only now can a NAK not cross it.
@@ -71,10 +69,10 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs)
         const QString error = m_text.errorLine();
         if (!error.isEmpty())
             return fail(out, error);
-        if (m_answered && m_silent % TransferTicks::AskAgain == 0) {
+        if (m_accepted > 0 && m_silent % TransferTicks::AskAgain == 0) {
             // The answer may have been lost, and the sender then waits for one.
-            out.lines << QStringLiteral("Nothing received for %1 s: NAK sent again")
-                             .arg(qint64(m_silent) * periodMs / 1000);
+            out.lines << QStringLiteral("Nothing received for %1: NAK sent again")
+                             .arg(TransferTicks::duration(m_silent, periodMs));
             nak(out);
         }
         return Result::Waiting;
@@ -106,7 +104,6 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs)
         if (!quiet)
             return Result::Waiting;
         out.send += char(Xmodem::ACK);
-        m_answered = true;
         m_s.xstate = xrecvsave;
         return Result::Finished;
     default:
@@ -158,7 +155,6 @@ XmodemReceiver::Result XmodemReceiver::checkBlock(TransferOutput &out, bool quie
         m_blockOwed = false;
         restartBlock();
         out.send += char(Xmodem::ACK);
-        m_answered = true;
         return Result::Accepted;
     }
 
@@ -200,7 +196,6 @@ void XmodemReceiver::refuse(TransferOutput &out, bool quiet, bool blockOwed)
 void XmodemReceiver::nak(TransferOutput &out)
 {
     out.send += char(Xmodem::NAK);
-    m_answered = true;
 }
 
 void XmodemReceiver::restartBlock()

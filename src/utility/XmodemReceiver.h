@@ -44,11 +44,10 @@ class XmodemReceiver
 
     WindowState &m_s;
     BoardLines m_text;
-    int m_arrived = 0;       // bytes since the previous tick
-    int m_silent = 0;        // ticks in a row without a byte
-    int m_stalled = 0;       // ticks in a row that a short block has not grown
-    int m_accepted = 0;      // blocks kept
-    bool m_answered = false; // a block or a lone byte has been answered
+    int m_arrived = 0;  // bytes since the previous tick
+    int m_silent = 0;   // ticks in a row without a byte
+    int m_stalled = 0;  // ticks in a row that a short block has not grown
+    int m_accepted = 0; // blocks kept
     bool m_discarding = false;
     bool m_blockOwed = false; // a refused block has not been received since
 };

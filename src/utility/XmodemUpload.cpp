@@ -8,7 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,20 +21,23 @@ constexpr int ClearedEntries = 1000000;
 } // namespace
 
 XmodemUpload::XmodemUpload(Window1 &window, TransferEngine &engine)
-    : QObject(&engine), m_window(window), m_engine(engine)
+    : QObject(&engine), m_window(window), m_engine(engine), m_sender(window.state)
 {
 }
 
 void XmodemUpload::LoadButtonA_Action()
 {
     WindowState &s = m_window.state;
+    // Nothing may be typed into a transfer that is under way, nor its buffer touched.
+    if (m_engine.transferRunning()) {
+        m_engine.appendStatus(TransferEngine::busyLine());
+        return;
+    }
     const QString path = m_window.platform().openFileName(QStringLiteral("text/plain"));
     s.f = path;
     auto &guts = s.fileguts;
     if (path.isEmpty()) {
-        // A running transfer sends from or gathers into the buffer; a cancel must not wipe it.
-        if (!m_engine.transferRunning())
-            std::fill(guts.begin(), guts.begin() + ClearedEntries, 0);
+        std::fill(guts.begin(), guts.begin() + ClearedEntries, 0);
         return;
     }
 
@@ -103,83 +106,55 @@ void XmodemUpload::sendStart()
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
     m_window.serial()->write(QStringLiteral("xmodem receive ") + quoted + QLatin1Char('\r'));
     m_engine.appendStatus(QStringLiteral("Xmodem receive: ") + quoted);
-    s.xblocknum = 1;
-    s.filegutsindex = 0;
-    s.xstate = xsendwaitnak;
+    m_sender.start();
     m_engine.appendStatus(QStringLiteral("Waiting for connection."));
-}
-
-QByteArray XmodemUpload::block(int number, int index) const
-{
-    const auto &guts = m_window.state.fileguts;
-    QByteArray out(Xmodem::BlockSize, '\0');
-    out[0] = char(Xmodem::SOH);
-    out[1] = char(number & 255);
-    out[2] = char((255 - number) & 255);
-    unsigned sum = Xmodem::SOH + (number & 255) + ((255 - number) & 255);
-    for (int i = 0; i < Xmodem::DataSize; ++i) {
-        const int at = index + i;
-        const unsigned char byte = at >= 0 && at < int(guts.size()) ? guts[size_t(at)] : 0;
-        out[3 + i] = char(byte);
-        sum += byte;
-    }
-    out[Xmodem::ChecksumIndex] = char(sum & 255);
-    return out;
 }
 
 void XmodemUpload::sendBlock()
 {
-    WindowState &s = m_window.state;
-    m_window.serial()->write(block(s.xblocknum, s.filegutsindex));
+    m_window.serial()->write(m_sender.nextBlock());
     // In the same tick as the write, so the board's answer lands in an empty buffer.
     m_window.receiveBuffer()->clear();
-    s.xstate = xsendwaitack;
 }
 
 void XmodemUpload::sendEot()
 {
-    m_engine.appendStatus(QStringLiteral("Transfer finished. \r"));
-    m_window.serial()->write(QByteArray(1, char(Xmodem::EOT)));
+    TransferOutput out;
+    const QByteArray eot = m_sender.finish(out);
+    m_engine.apply(out);
+    m_window.serial()->write(eot);
+    m_engine.stopTimer5();
+}
+
+void XmodemUpload::wait()
+{
+    TransferOutput out;
+    const auto result = m_sender.tick(out, m_window.timer(QStringLiteral("Timer5"))->interval());
+    m_engine.apply(out);
+    if (result == XmodemSender::Result::Failed)
+        stop();
+}
+
+void XmodemUpload::takeByte(unsigned char byte)
+{
+    TransferOutput out;
+    const auto result = m_sender.take(byte, out);
+    m_engine.apply(out);
+    if (result == XmodemSender::Result::Failed)
+        stop();
+}
+
+void XmodemUpload::lineLost(const QString &why)
+{
+    const int x = m_window.state.xstate;
+    if (x < xsendstart || x > xsendeot)
+        return;
+    m_engine.appendStatus(QStringLiteral("Stopped: ") + why);
+    stop();
+}
+
+void XmodemUpload::stop()
+{
     m_engine.stopTimer5();
     m_window.state.xstate = xsenddone;
-}
-
-int XmodemUpload::lastReceived() const
-{
-    const QString &text = m_window.receiveBuffer()->text();
-    return text.isEmpty() ? -1 : text.back().unicode();
-}
-
-void XmodemUpload::awaitStart()
-{
-    if (lastReceived() != Xmodem::NAK)
-        return;
-    m_engine.appendStatus(QStringLiteral("Connected"));
-    m_window.state.xstate = xsendblock;
-}
-
-void XmodemUpload::awaitAnswer()
-{
-    WindowState &s = m_window.state;
-    const int n = s.xblocknum;
-    const int m = s.xblocks;
-    const QString of = QStringLiteral(" of ") + QString::number(m);
-    switch (lastReceived()) {
-    case Xmodem::ACK: {
-        m_engine.appendStatus(QStringLiteral("Block ") + QString::number(n) + of);
-        const int percent = m > 0 ? int(double(n * 100) / m) : 0;
-        m_window.ctl<QProgressBar>(QStringLiteral("TransferProgress"))->setValue(percent);
-        s.xblocknum += 1;
-        s.filegutsindex += Xmodem::DataSize;
-        s.xstate = s.xblocks < s.xblocknum ? xsendeot : xsendblock;
-        break;
-    }
-    case Xmodem::NAK:
-        // Sent again at the next tick, as often as the board asks.
-        m_engine.appendStatus(QStringLiteral("Block failed ") + QString::number(n) + of);
-        s.xstate = xsendblock;
-        break;
-    default:
-        break;
-    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "utility/XmodemSender.h"
+
 #include <QObject>
 
 class TransferEngine;
@@ -21,15 +22,16 @@ class XmodemUpload : public QObject
     void sendStart(); // xsendstart
     void sendBlock(); // xsendblock
     void sendEot();   // xsendeot
-    // Bytes of the utility route; both look at the last character of the receive buffer.
-    void awaitStart();  // xsendwaitnak
-    void awaitAnswer(); // xsendwaitack
+    void wait();      // xsendwaitnak, xsendwaitack
+    // A byte of the utility route in xsendwaitnak or xsendwaitack.
+    void takeByte(unsigned char byte);
+    // The line went away, or was closed, while the upload ran.
+    void lineLost(const QString &why);
 
   private:
-    // The 132 bytes of block `number` (counted from 1) with its data from `fileguts` at `index`.
-    QByteArray block(int number, int index) const;
-    int lastReceived() const;
+    void stop();
 
     Window1 &m_window;
     TransferEngine &m_engine;
+    XmodemSender m_sender;
 };

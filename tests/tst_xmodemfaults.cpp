@@ -1,0 +1,351 @@
+#include "support/FaultRelay.h"
+#include "support/UtilityFixture.h"
+
+#include "link/TextPane.h"
+#include "utility/TransferEngine.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The transfers against lrzsz's sx and rx through a line with faults on it: what recovers
+// gives the file byte for byte, and what cannot go on ends, says why and saves nothing.
+class TestXmodemFaults : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void downloadRecovers_data();
+    void downloadRecovers();
+    void downloadNeverSavesAWrongFile_data();
+    void downloadNeverSavesAWrongFile();
+    void downloadThatCannotGoOnEnds_data();
+    void downloadThatCannotGoOnEnds();
+    void uploadRecovers_data();
+    void uploadRecovers();
+    void uploadThatCannotGoOnEnds_data();
+    void uploadThatCannotGoOnEnds();
+    void oneTransferAtATime_data();
+    void oneTransferAtATime();
+
+  private:
+    // Timer5 ticks faster, so that the waits counted in ticks pass in a fraction of the time.
+    void setPeriod(int ms) { m_f->w().timer("Timer5")->setInterval(ms); }
+    void startDownload(const QString &name, const QString &savePath);
+    bool waitForEnd(int rest, int timeoutMs);
+
+    std::unique_ptr<UtilityFixture> m_f;
+};
+
+using Fault = FaultRelay::Fault;
+using Kind = FaultRelay::Kind;
+using Direction = FaultRelay::Direction;
+Q_DECLARE_METATYPE(QList<FaultRelay::Fault>)
+
+namespace
+{
+constexpr auto ToPeer = Direction::ToPeer;
+constexpr auto ToProgram = Direction::ToProgram;
+
+// Where sx's bytes lie: block k (from 1) begins at (k - 1) * 132; EOT follows the last block.
+constexpr qint64 BlockStart2 = 132;
+// Byte 64 of block 2's data.
+constexpr qint64 MidBlock2 = BlockStart2 + 3 + 64;
+// The program's answers to sx: the start NAK, then one answer per block.
+constexpr qint64 AnswerToBlock1 = 1;
+
+// Three whole blocks, so sx adds no fill; block 2 holds EOT's value where a pause cuts it, and
+// further on, where the rest of a refused block could be taken for the board's EOT.
+QByteArray threeBlocks()
+{
+    QByteArray bytes = UtilityFixture::pattern(3 * 128);
+    bytes[128 + 64] = 4;
+    bytes[128 + 70] = 4;
+    bytes[3 * 128 - 1] = 4;
+    return bytes;
+}
+} // namespace
+
+void TestXmodemFaults::initTestCase()
+{
+    if (QStandardPaths::findExecutable("rx").isEmpty() ||
+        QStandardPaths::findExecutable("sx").isEmpty())
+        QFAIL("rx and sx of lrzsz are needed (Debian package lrzsz; scripts/install-deps.sh)");
+}
+
+void TestXmodemFaults::init()
+{
+    m_f = std::make_unique<UtilityFixture>();
+    m_f->sim().setPeer(SimUtility::Peer::Lrzsz);
+}
+
+void TestXmodemFaults::cleanup()
+{
+    m_f.reset();
+}
+
+void TestXmodemFaults::startDownload(const QString &name, const QString &savePath)
+{
+    m_f->w().ctl<QLineEdit>("SaveName")->setText(name);
+    m_f->w().platform().saveAnswers << savePath;
+    m_f->w().click("SaveFromMMButton");
+}
+
+bool TestXmodemFaults::waitForEnd(int rest, int timeoutMs)
+{
+    return m_f->board().waitFor([this, rest] { return m_f->state().xstate == rest; }, timeoutMs);
+}
+
+// ---- download ----
+
+void TestXmodemFaults::downloadRecovers_data()
+{
+    QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("pause of 300 ms in a block")
+        << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 300}} << 50 << QString();
+    QTest::newRow("pause of 1.5 s in a block, its rest starting with 4")
+        << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 1500}} << 50
+        << "Block incomplete: 67 of 132 bytes\r";
+    QTest::newRow("data byte corrupted")
+        << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 0x10}} << 50 << "Checksum mismatch";
+    QTest::newRow("data byte lost") << QList<Fault>{{ToProgram, MidBlock2, Kind::Drop}} << 50
+                                    << "Block incomplete: 131 of 132 bytes\r";
+    QTest::newRow("data byte doubled")
+        << QList<Fault>{{ToProgram, MidBlock2, Kind::Duplicate}} << 50 << "Checksum mismatch";
+    QTest::newRow("ACK garbled") << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Corrupt, 0x40}}
+                                 << 50 << "Block 1 again: acknowledged, not kept\r";
+    QTest::newRow("ACK lost") << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Drop}} << 10
+                              << "Nothing received for 0.6 s: NAK sent again\r"
+                                 "Block 1 again: acknowledged, not kept\r";
+    QTest::newRow("NAK lost") << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 1},
+                                              {ToPeer, AnswerToBlock1 + 1, Kind::Drop}}
+                              << 10 << "Nothing received for 0.6 s: NAK sent again\rRead: 256\r";
+    QTest::newRow("EOT garbled") << QList<Fault>{{ToProgram, 3 * 132, Kind::Corrupt, 0x40}} << 50
+                                 << "Not a block: 1 bytes\r";
+}
+
+void TestXmodemFaults::downloadRecovers()
+{
+    QFETCH(QList<Fault>, faults);
+    QFETCH(int, period);
+    QFETCH(QString, line);
+    const QByteArray content = threeBlocks();
+    m_f->sim().putFile("A:", "faults.bin", content);
+    m_f->sim().relay().setFaults(faults);
+    setPeriod(period);
+    const QString target = m_f->path("faults.bin");
+
+    startDownload("faults.bin", target);
+
+    QVERIFY2(waitForEnd(25, 10000), qPrintable(m_f->status()));
+    QCOMPARE(UtilityFixture::readFile(target), content);
+    const QString status = m_f->status();
+    QVERIFY2(status.contains(line), qPrintable(status));
+    QCOMPARE(status.count("Read: "), 3);
+    QVERIFY(status.endsWith("\rBuffer Cleared\rFile: faults.bin\r"));
+    QVERIFY(m_f->sim().waitForTransferEnd(3000));
+    QVERIFY2(m_f->sim().peerReport().startsWith("exit 0"), qPrintable(m_f->sim().peerReport()));
+}
+
+void TestXmodemFaults::downloadNeverSavesAWrongFile_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u, 4u, 5u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestXmodemFaults::downloadNeverSavesAWrongFile()
+{
+    // Random data is full of bytes that equal EOT; the faults fall on sx's blocks.
+    QFETCH(quint32, seed);
+    QByteArray content(4 * 128, '\0');
+    QRandomGenerator random(seed);
+    for (char &c : content)
+        c = char(random.bounded(256u));
+    m_f->sim().putFile("A:", "random.bin", content);
+    m_f->sim().relay().setFaults(FaultRelay::randomFaults(
+        seed, 3, ToProgram, 4 * 132, {Kind::Drop, Kind::Corrupt, Kind::Duplicate, Kind::Delay}));
+    const QString target = m_f->path("random.bin");
+
+    startDownload("random.bin", target);
+
+    QVERIFY2(waitForEnd(25, 20000), qPrintable(m_f->status()));
+    if (QFile::exists(target))
+        QCOMPARE(UtilityFixture::readFile(target), content);
+    else
+        QVERIFY2(m_f->status().endsWith("File not saved\r"), qPrintable(m_f->status()));
+}
+
+void TestXmodemFaults::downloadThatCannotGoOnEnds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("line cut in a block")
+        << "faults.bin" << QList<Fault>{{ToProgram, MidBlock2, Kind::Cut}} << 50
+        << "the board went away";
+    QTest::newRow("file not on the board")
+        << "missing.bin" << QList<Fault>{} << 50 << "Error: Cannot find file";
+    QTest::newRow("nothing after block 1")
+        << "faults.bin" << QList<Fault>{{ToProgram, BlockStart2, Kind::Mute}} << 10
+        << "nothing received for 2 s";
+}
+
+void TestXmodemFaults::downloadThatCannotGoOnEnds()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<Fault>, faults);
+    QFETCH(int, period);
+    QFETCH(QString, why);
+    m_f->sim().putFile("A:", "faults.bin", threeBlocks());
+    m_f->sim().relay().setFaults(faults);
+    setPeriod(period);
+    const QString target = m_f->path(name);
+
+    startDownload(name, target);
+
+    QVERIFY2(waitForEnd(25, 10000), qPrintable(m_f->status()));
+    QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\rFile not saved\r"),
+             qPrintable(m_f->status()));
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+    QVERIFY(m_f->w().platform().saveRequests.isEmpty());
+    QCOMPARE(QDir(m_f->path(".")).entryList(QDir::Files), QStringList());
+    // Ready for the next transfer.
+    m_f->w().click("SaveFromMMButton");
+    QCOMPARE(m_f->state().xstate, 20);
+    QVERIFY(!m_f->status().contains(TransferEngine::busyLine()));
+}
+
+// ---- upload ----
+
+void TestXmodemFaults::uploadRecovers_data()
+{
+    QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<QString>("line");
+    // The program's bytes to rx: block k (from 1) begins at (k - 1) * 132.
+    QTest::newRow("data byte corrupted")
+        << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}} << "Block failed 2 of 3\r";
+    QTest::newRow("data byte lost")
+        << QList<Fault>{{ToPeer, MidBlock2, Kind::Drop}} << "Block failed 2 of 3\r";
+}
+
+void TestXmodemFaults::uploadRecovers()
+{
+    QFETCH(QList<Fault>, faults);
+    QFETCH(QString, line);
+    const QByteArray content = threeBlocks();
+    m_f->sim().relay().setFaults(faults);
+
+    QVERIFY2(m_f->upload(m_f->writeFile("up.bin", content), 3 * 10), qPrintable(m_f->status()));
+
+    QCOMPARE(m_f->sim().file("A:", "up.bin"), content);
+    QVERIFY2(m_f->status().contains(line), qPrintable(m_f->status()));
+    QVERIFY2(m_f->sim().peerReport().startsWith("exit 0"), qPrintable(m_f->sim().peerReport()));
+}
+
+void TestXmodemFaults::uploadThatCannotGoOnEnds_data()
+{
+    QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("line cut in a block")
+        << QList<Fault>{{ToPeer, MidBlock2, Kind::Cut}} << QStringList() << QString() << 50
+        << "the board went away";
+    QTest::newRow("board refuses the command")
+        << QList<Fault>{} << QStringList() << "Error: Cannot create file" << 50
+        << "Error: Cannot create file";
+    QTest::newRow("board asks for the CRC form")
+        << QList<Fault>{} << QStringList{"-c"} << QString() << 50
+        << "the board asks for the CRC form of XMODEM, which this program does not speak";
+    // rx's answers: the start NAK, then the ACK of block 1.
+    QTest::newRow("nothing after block 1's ACK")
+        << QList<Fault>{{ToProgram, 2, Kind::Mute}} << QStringList() << QString() << 10
+        << "nothing received for 2 s";
+}
+
+void TestXmodemFaults::uploadThatCannotGoOnEnds()
+{
+    QFETCH(QList<Fault>, faults);
+    QFETCH(QStringList, options);
+    QFETCH(QString, refusal);
+    QFETCH(int, period);
+    QFETCH(QString, why);
+    m_f->sim().relay().setFaults(faults);
+    m_f->sim().setPeerOptions(options);
+    if (!refusal.isEmpty())
+        m_f->sim().refuseXmodemOnce(refusal);
+    setPeriod(period);
+    m_f->w().platform().openAnswers << m_f->writeFile("up.bin", threeBlocks());
+
+    m_f->w().click("LoadButtonA");
+
+    QVERIFY2(waitForEnd(7, 10000), qPrintable(m_f->status()));
+    QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\r"), qPrintable(m_f->status()));
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+    // Ready for the next transfer: the press opens the dialog (cancelled here).
+    m_f->w().click("LoadButtonA");
+    QCOMPARE(m_f->w().platform().openRequests.size(), 2);
+    QVERIFY(!m_f->status().contains(TransferEngine::busyLine()));
+}
+
+// ---- one at a time ----
+
+void TestXmodemFaults::oneTransferAtATime_data()
+{
+    QTest::addColumn<bool>("uploading");
+    QTest::newRow("download pressed during an upload") << true;
+    QTest::newRow("upload chosen during a download") << false;
+}
+
+void TestXmodemFaults::oneTransferAtATime()
+{
+    QFETCH(bool, uploading);
+    const QByteArray content = UtilityFixture::pattern(12 * 128);
+    const QString local = m_f->writeFile("local.bin", content);
+    m_f->sim().putFile("A:", "board.bin", content);
+    if (uploading) {
+        m_f->w().platform().openAnswers << local;
+        m_f->w().click("LoadButtonA");
+    } else {
+        startDownload("board.bin", m_f->path("saved.bin"));
+    }
+    QVERIFY(m_f->board().waitFor(
+        [this] { return m_f->status().count(QRegularExpression("Block \\d|Read: ")) >= 3; }));
+    const int sentBefore = m_f->board().received().size();
+
+    m_f->w().platform().openAnswers << local;
+    m_f->w().ctl<QLineEdit>("SaveName")->setText("board.bin");
+    m_f->w().click(uploading ? "SaveFromMMButton" : "LoadButtonA");
+
+    QVERIFY(m_f->status().endsWith(TransferEngine::busyLine() + "\r"));
+    QVERIFY(m_f->w().platform().openRequests.size() == (uploading ? 1 : 0));
+    QTest::qWait(100);
+    QCOMPARE(m_f->board().received().mid(sentBefore).count("drive"), 0);
+    QVERIFY2(waitForEnd(uploading ? 7 : 25, 10000), qPrintable(m_f->status()));
+    QVERIFY(m_f->sim().waitForTransferEnd(3000));
+    if (uploading)
+        QCOMPARE(m_f->sim().file("A:", "local.bin"), content);
+    else
+        QCOMPARE(UtilityFixture::readFile(m_f->path("saved.bin")), content);
+    QVERIFY2(m_f->sim().peerReport().startsWith("exit 0"), qPrintable(m_f->sim().peerReport()));
+}
+
+QTEST_MAIN(TestXmodemFaults)
+#include "tst_xmodemfaults.moc"

@@ -1,0 +1,372 @@
+#include "support/SimUtility.h"
+
+#include "app/WindowState.h"
+#include "utility/TransferProtocol.h"
+#include "utility/XmodemReceiver.h"
+#include "utility/XmodemSender.h"
+
+#include <QtTest>
+
+// The two sides of checksum XMODEM on their own, byte by byte and tick by tick, with no window,
+// line or timer: the waits that take seconds on a line take microseconds here.
+class TestXmodemProtocol : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void eotIsTakenOnlyAloneAtABlockBoundary_data();
+    void eotIsTakenOnlyAloneAtABlockBoundary();
+    void nakWaitsForAQuietLine();
+    void shortBlockIsRefusedAfterAPause();
+    void repeatOfTheBlockJustKeptIsAcknowledged();
+    void receiverWaits_data();
+    void receiverWaits();
+    void boardErrorLineEndsTheDownload();
+    void senderStart_data();
+    void senderStart();
+    void senderWaits_data();
+    void senderWaits();
+};
+
+namespace
+{
+const char SOH = 1;
+const char EOT = 4;
+const char ACK = 6;
+const char NAK = 21;
+constexpr int Period = 50;
+
+QByteArray dataOf(int number)
+{
+    return QByteArray(128, char('a' + number % 26));
+}
+
+// A download in its block state, fed by hand.
+struct Download {
+    WindowState s;
+    XmodemReceiver rx{s};
+    QByteArray sent;
+    QStringList lines;
+
+    explicit Download(const QByteArray &beforeBlocks = QByteArray())
+    {
+        rx.start();
+        s.xstate = TransferState::xrecvnak;
+        feed(beforeBlocks);
+        s.xstate = TransferState::xrecvblocks;
+    }
+    void feed(const QByteArray &bytes)
+    {
+        for (const char c : bytes)
+            rx.take(static_cast<unsigned char>(c));
+    }
+    XmodemReceiver::Result tick(int periodMs = Period)
+    {
+        TransferOutput out;
+        const auto result = rx.tick(out, periodMs);
+        sent += out.send;
+        lines += out.lines;
+        return result;
+    }
+    // Ticks until something is sent or the download ends, at most `limit` ticks.
+    XmodemReceiver::Result tickUntilAnswer(int limit = 50)
+    {
+        const qsizetype before = sent.size();
+        auto result = XmodemReceiver::Result::Waiting;
+        for (int i = 0; i < limit && sent.size() == before; ++i) {
+            result = tick();
+            if (result == XmodemReceiver::Result::Failed)
+                break;
+        }
+        return result;
+    }
+    // Block `number` arrives and is answered.
+    XmodemReceiver::Result block(int number)
+    {
+        feed(SimUtility::makeBlock(number, dataOf(number)));
+        return tickUntilAnswer();
+    }
+};
+} // namespace
+
+void TestXmodemProtocol::eotIsTakenOnlyAloneAtABlockBoundary_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("line");
+
+    const QByteArray block2 = SimUtility::makeBlock(2, dataOf(2));
+    QTest::newRow("alone after a kept block") << QByteArray() << QByteArray(1, EOT) << true << "";
+    QTest::newRow("followed by more bytes")
+        << QByteArray() << QByteArray(1, EOT) + "\x01\x02" << false << "Not a block: 3 bytes";
+    // The rest of a block cut by a pause: its last byte alone, equal to EOT.
+    QTest::newRow("the last byte of a refused block")
+        << block2.left(131) << QByteArray(1, EOT) << false << "Not a block: 1 bytes";
+    // A lone SOH is more likely a garbled EOT than a block: the sender's next EOT is taken.
+    QTest::newRow("after a lone SOH") << QByteArray(1, SOH) << QByteArray(1, EOT) << true << "";
+}
+
+void TestXmodemProtocol::eotIsTakenOnlyAloneAtABlockBoundary()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, finished);
+    QFETCH(QString, line);
+    Download d;
+    QCOMPARE(d.block(1), XmodemReceiver::Result::Accepted);
+    if (!before.isEmpty()) {
+        d.feed(before);
+        d.tickUntilAnswer();
+        QCOMPARE(d.sent.back(), NAK);
+    }
+    const qsizetype answers = d.sent.size();
+
+    d.feed(bytes);
+    // Never answered in the tick it arrived in: it must stay alone for a whole tick.
+    QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
+    QCOMPARE(d.sent.size(), answers);
+    const auto result = d.tick();
+
+    QCOMPARE(result == XmodemReceiver::Result::Finished, finished);
+    QCOMPARE(d.sent.mid(answers), QByteArray(1, finished ? ACK : NAK));
+    QCOMPARE(d.s.xstate, finished ? TransferState::xrecvsave : TransferState::xrecvblocks);
+    if (!line.isEmpty())
+        QCOMPARE(d.lines.back(), line);
+    if (!finished) {
+        // The sender's resend after the NAK is taken as usual.
+        QCOMPARE(d.block(2), XmodemReceiver::Result::Accepted);
+        QCOMPARE(d.s.filegutsindex, 256);
+    }
+}
+
+void TestXmodemProtocol::nakWaitsForAQuietLine()
+{
+    Download d;
+    QByteArray bad = SimUtility::makeBlock(1, dataOf(1));
+    bad[50] = char(bad[50] ^ 1);
+    d.feed(bad);
+    QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
+    QCOMPARE(d.lines.back(), QString("Checksum mismatch: %1 %2")
+                                 .arg(quint8(bad[131]))
+                                 .arg((quint8(bad[131]) + 1) & 255));
+    // More of it comes: no answer may cross it.
+    d.feed(QByteArray(40, char(EOT)));
+    QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
+    QCOMPARE(d.sent, QByteArray());
+    QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
+    QCOMPARE(d.sent, QByteArray(1, NAK));
+    QCOMPARE(d.block(1), XmodemReceiver::Result::Accepted);
+    QCOMPARE(d.sent, QByteArray(1, NAK) + ACK);
+}
+
+void TestXmodemProtocol::shortBlockIsRefusedAfterAPause()
+{
+    Download d;
+    const QByteArray block = SimUtility::makeBlock(1, dataOf(1));
+    d.feed(block.left(100));
+    d.tick(); // the tick it came in
+    for (int i = 0; i < TransferTicks::BlockPause - 1; ++i)
+        d.tick();
+    QCOMPARE(d.sent, QByteArray());
+    // The rest arriving within the pause completes the block.
+    d.feed(block.mid(100));
+    QCOMPARE(d.tick(), XmodemReceiver::Result::Accepted);
+
+    d.feed(SimUtility::makeBlock(2, dataOf(2)).left(100));
+    d.tick();
+    for (int i = 0; i < TransferTicks::BlockPause; ++i)
+        d.tick();
+    QCOMPARE(d.sent, QByteArray(1, ACK) + NAK);
+    QCOMPARE(d.lines.back(), QString("Block incomplete: 100 of 132 bytes"));
+}
+
+void TestXmodemProtocol::repeatOfTheBlockJustKeptIsAcknowledged()
+{
+    Download d;
+    // Before any block is kept, there is nothing to repeat: block 0 is a mismatch.
+    d.feed(SimUtility::makeBlock(0, dataOf(0)));
+    d.tickUntilAnswer();
+    QCOMPARE(d.sent, QByteArray(1, NAK));
+    d.sent.clear();
+
+    for (int n = 1; n <= 256; ++n)
+        QCOMPARE(d.block(n), XmodemReceiver::Result::Accepted);
+    // Block 256 carries the number 0; its repeat is acknowledged and not kept.
+    QCOMPARE(d.block(256), XmodemReceiver::Result::Waiting);
+    QCOMPARE(d.lines.back(), QString("Block 0 again: acknowledged, not kept"));
+    QCOMPARE(d.s.filegutsindex, 256 * 128);
+    QCOMPARE(d.block(257), XmodemReceiver::Result::Accepted);
+    QCOMPARE(d.sent, QByteArray(258, ACK));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(d.s.fileguts.data()) + 256 * 128, 128),
+             dataOf(257));
+    // An older block is a mismatch.
+    d.feed(SimUtility::makeBlock(255, dataOf(255)));
+    d.tickUntilAnswer();
+    QCOMPARE(d.sent.back(), NAK);
+    QCOMPARE(d.lines.mid(d.lines.size() - 2),
+             (QStringList{"Blocknum mismatch: 255 2", "Inverted blocknum mismatch: 0 253"}));
+}
+
+void TestXmodemProtocol::receiverWaits_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString again = "Nothing received for %1: NAK sent again";
+    QTest::newRow("before the first block")
+        << false << 50 << 1200
+        << QStringList{"Stopped: nothing received for 60 s", "File not saved"};
+    QTest::newRow("in mid-transfer")
+        << true << 50 << 200
+        << QStringList{again.arg("3 s"), again.arg("6 s"), again.arg("9 s"),
+                       "Stopped: nothing received for 10 s", "File not saved"};
+    QTest::newRow("in mid-transfer on a DuinoMite")
+        << true << 250 << 200
+        << QStringList{again.arg("15 s"), again.arg("30 s"), again.arg("45 s"),
+                       "Stopped: nothing received for 50 s", "File not saved"};
+}
+
+void TestXmodemProtocol::receiverWaits()
+{
+    QFETCH(bool, started);
+    QFETCH(int, period);
+    QFETCH(int, ticks);
+    QFETCH(QStringList, lines);
+    Download d;
+    if (started)
+        d.block(1);
+    d.sent.clear();
+    d.lines.clear();
+    // A byte that comes restarts the count.
+    for (int i = 0; i < ticks - 1; ++i)
+        d.tick(period);
+    d.feed(QByteArray(1, 'x'));
+    d.tick(period);
+    d.lines.clear();
+    d.sent.clear();
+    d.tick(period); // the stray byte is refused with a NAK after a quiet tick
+    d.sent.clear();
+    d.lines.clear();
+
+    auto result = XmodemReceiver::Result::Waiting;
+    int count = 1; // the tick that refused the byte was already quiet
+    while (result == XmodemReceiver::Result::Waiting && count < ticks + 5) {
+        result = d.tick(period);
+        ++count;
+    }
+    QCOMPARE(result, XmodemReceiver::Result::Failed);
+    QCOMPARE(count, ticks);
+    QCOMPARE(d.lines, lines);
+    QCOMPARE(d.sent, QByteArray(lines.size() - 2, NAK));
+    QCOMPARE(d.s.xstate, TransferState::xrecvdone);
+}
+
+void TestXmodemProtocol::boardErrorLineEndsTheDownload()
+{
+    // Inside a block, a line that reads like an error is only data.
+    Download d("xmodem send \"Error.txt\"\r\n");
+    d.feed(SimUtility::makeBlock(1, "text\r\nError: not a board line\r\n"));
+    QCOMPARE(d.tickUntilAnswer(), XmodemReceiver::Result::Accepted);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
+
+    // Before the first block, as the answer to the command.
+    Download refused("xmodem send \"gone.bin\"\r\nError: Cannot find file\r\n> ");
+    QCOMPARE(refused.tick(), XmodemReceiver::Result::Waiting); // the text was still coming
+    QCOMPARE(refused.tick(), XmodemReceiver::Result::Failed);
+    QCOMPARE(refused.lines, (QStringList{"Stopped: Error: Cannot find file", "File not saved"}));
+    QCOMPARE(refused.sent, QByteArray());
+
+    // In mid-transfer, where a block should be.
+    QCOMPARE(d.block(2), XmodemReceiver::Result::Accepted);
+    d.feed("\r\nError: Drive not ready\r\n");
+    d.tick();
+    QCOMPARE(d.tick(), XmodemReceiver::Result::Failed);
+    QCOMPARE(d.lines.mid(d.lines.size() - 2),
+             (QStringList{"Stopped: Error: Drive not ready", "File not saved"}));
+}
+
+void TestXmodemProtocol::senderStart_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("line");
+    const QString crc =
+        "Stopped: the board asks for the CRC form of XMODEM, which this program does not speak";
+    QTest::newRow("NAK") << QByteArray("xmodem receive \"a.bin\"\r\n\x15") << "Connected";
+    QTest::newRow("NAK and a carriage return") << QByteArray("\x15\r") << "Connected";
+    QTest::newRow("C after the echo") << QByteArray("xmodem receive \"a.bin\"\r\nC") << crc;
+    QTest::newRow("C without an echo") << QByteArray("CC") << crc;
+    QTest::newRow("C in the echoed name") << QByteArray("xmodem receive \"C\"\r\n") << "";
+    QTest::newRow("echo cut after a C") << QByteArray("xmodem receive \"CC") << "";
+}
+
+void TestXmodemProtocol::senderStart()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, line);
+    WindowState s;
+    XmodemSender tx(s);
+    tx.start();
+    TransferOutput out;
+    for (const char c : answer) {
+        if (tx.take(static_cast<unsigned char>(c), out) == XmodemSender::Result::Failed)
+            break;
+    }
+    QCOMPARE(out.lines, line.isEmpty() ? QStringList() : QStringList{line});
+    const int state = line == "Connected" ? TransferState::xsendblock
+                      : line.isEmpty()    ? TransferState::xsendwaitnak
+                                          : TransferState::xsenddone;
+    QCOMPARE(s.xstate, state);
+}
+
+void TestXmodemProtocol::senderWaits_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("for its start") << false << QByteArray("xmodem receive \"a\"\r\n") << 1200
+                                   << "Stopped: nothing received for 60 s";
+    QTest::newRow("for an answer")
+        << true << QByteArray("\x05") << 200 << "Stopped: nothing received for 10 s";
+    QTest::newRow("refused by the board")
+        << false << QByteArray("xmodem receive \"a\"\r\nError: Cannot create file\r\n> ") << 1
+        << "Stopped: Error: Cannot create file";
+}
+
+void TestXmodemProtocol::senderWaits()
+{
+    QFETCH(bool, started);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, ticks);
+    QFETCH(QString, line);
+    WindowState s;
+    XmodemSender tx(s);
+    tx.start();
+    s.xblocks = 3;
+    TransferOutput out;
+    if (started) {
+        tx.take(NAK, out);
+        tx.nextBlock();
+    }
+    for (const char c : answer)
+        tx.take(static_cast<unsigned char>(c), out);
+    out = TransferOutput();
+    tx.tick(out, Period); // the tick in which the answer came
+    int count = 0;
+    auto result = XmodemSender::Result::Waiting;
+    while (result == XmodemSender::Result::Waiting && count < ticks + 5) {
+        result = tx.tick(out, Period);
+        ++count;
+    }
+    QCOMPARE(result, XmodemSender::Result::Failed);
+    QCOMPARE(count, ticks);
+    QCOMPARE(out.lines, QStringList{line});
+    QCOMPARE(s.xstate, TransferState::xsenddone);
+}
+
+QTEST_MAIN(TestXmodemProtocol)
+#include "tst_xmodemprotocol.moc"
