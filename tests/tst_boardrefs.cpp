@@ -1,8 +1,11 @@
 #include "support/TestWindow.h"
 
+#include "PinLabels.h"
+
 #include "applets/BoardPictures.h"
 #include "applets/BoardReferences.h"
 #include "link/SerialLink.h"
+#include "pins/PinTable.h"
 #include "ui/Canvas.h"
 #include "ui/TabPanel.h"
 
@@ -84,6 +87,7 @@ class TestBoardRefs : public QObject
 
     // The generated pictures.
     void eachJ1PadLiesUnderItsMarker();
+    void drawingsTellWhatEachPinOffers();
 
     // The pages.
     void canvasesShowThePictures();
@@ -213,6 +217,52 @@ void TestBoardRefs::eachJ1PadLiesUnderItsMarker()
         QVERIFY2(count >= 30, pin);
         QVERIFY2(qAbs(sx / count - cx) <= 1.0, pin);
         QVERIFY2(qAbs(sy / count - cy) <= 1.0, pin);
+    }
+}
+
+void TestBoardRefs::drawingsTellWhatEachPinOffers()
+{
+    // What the drawings write about each MMBasic pin, over it or over a run that holds it.
+    using namespace PinLabels;
+    QHash<int, QStringList> briskal, velmora;
+    for (const J1Bracket &b : j1Brackets)
+        for (int j1 = qMax(b.first, j1FirstIo); j1 <= b.last; ++j1)
+            velmora[j1 - j1FirstIo + 1] << b.caption;
+    for (const HeaderPin &h : header2x13)
+        briskal[h.mmPin] << h.note;
+    for (const ArduinoPin &a : arduinoPins)
+        briskal[a.mmPin] << a.note;
+    for (const PinRun *run : briskalRuns)
+        for (int pin = run->first; pin <= run->last; ++pin)
+            briskal[pin] << run->text;
+
+    // Words a drawing uses, and the selector items they stand for.
+    const QList<QPair<QString, QStringList>> words = {
+        {"digital in/out", {"Digital Input", "Digital Output"}},
+        {"analog in", {"Analog Input"}},
+        {"freq", {"Frequency Input"}},
+        {"period", {"Period Input"}},
+        {"count", {"Counting Input"}},
+        {"open collector", {"Open Collector"}},
+    };
+    for (int pin = 1; pin <= 40; ++pin) {
+        const QStringList offered = PinTable::items(pin);
+        for (const auto &[board, drawing] :
+             {std::pair{"BRISKAL", &briskal}, {"VELMORA1", &velmora}}) {
+            if (board == QLatin1String("VELMORA1") && pin > 20)
+                continue; // the VELMORA1 has MMBasic pins 1 to 20 only
+            const QString says = drawing->value(pin).join(", ");
+            for (const auto &[word, items] : words) {
+                const bool offers = std::all_of(items.begin(), items.end(), [&](const QString &i) {
+                    return offered.contains(i);
+                });
+                QVERIFY2(says.contains(word) == offers,
+                         qPrintable(QStringLiteral("%1 pin %2: \"%3\" %4 \"%5\"")
+                                        .arg(board)
+                                        .arg(pin)
+                                        .arg(says, offers ? "lacks" : "claims", word)));
+            }
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 // J1 marker table keeps the window coordinates of the VELMORA tab's layout, so
 // that it can be checked against it; j1PadCentre() converts them.
 
+#include "PinLabels.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -19,6 +21,8 @@
 
 namespace
 {
+
+using namespace PinLabels;
 
 // ---------------------------------------------------------------- data ----
 
@@ -75,66 +79,9 @@ const J1Pin j1Pins[] = {
 };
 constexpr int j1Count = sizeof(j1Pins) / sizeof(j1Pins[0]);
 
-// Brackets above the J1 names: first and last J1 pin, caption.
-struct J1Group {
-    int first;
-    int last;
-    const char *caption;
-};
-const J1Group j1Groups[] = {
-    {1, 10, "supply, video, keyboard"},
-    {11, 20, "I/O 1-10: analog in, digital in/out"},
-    {21, 24, "I/O 11-14: count"},
-    {25, 30, "I/O 15-20: digital"},
-};
-
 // BRISKAL picture: the size of Canvas2.
 constexpr int canvas2Width = 787;
 constexpr int canvas2Height = 623;
-
-// 2 x 13 header: the connector pin of MMBasic pins 1 to 20, and a note on
-// what the pin does besides digital in/out.
-struct HeaderPin {
-    int mmPin;
-    int connectorPin;
-    const char *note;
-};
-const HeaderPin header2x13[] = {
-    {1, 21, "analog in"},
-    {2, 19, "analog in"},
-    {3, 17, "analog in"},
-    {4, 15, "analog in"},
-    {5, 13, "analog in"},
-    {6, 11, "analog in"},
-    {7, 9, "analog in"},
-    {8, 7, "analog in"},
-    {9, 5, "analog in"},
-    {10, 3, "analog in"},
-    {11, 4, "freq, period, count"},
-    {12, 6, "freq, period, count"},
-    {13, 8, "freq, period, count"},
-    {14, 10, "freq, period, count"},
-    {15, 12, "Ser1 Rx"},
-    {16, 14, "Ser1 Tx"},
-    {17, 16, "Ser1 RTS"},
-    {18, 18, "Ser1 CTS"},
-    {19, 20, "open collector"},
-    {20, 22, "open collector"},
-};
-
-// Arduino-style headers: MMBasic pins 21 to 40 by their Arduino names.
-struct ArduinoPin {
-    int mmPin;
-    const char *name;
-    const char *note;
-};
-const ArduinoPin arduinoPins[] = {
-    {21, "D0", "Ser2 Rx"}, {22, "D1", "Ser2 Tx"}, {23, "D2", ""},    {24, "D3", ""},
-    {25, "D4", ""},        {26, "D5", ""},        {27, "D6", ""},    {28, "D7", ""},
-    {29, "D8", ""},        {30, "D9", ""},        {31, "D10", ""},   {32, "D11", ""},
-    {33, "D12", ""},       {34, "D13", ""},       {35, "A0", ""},    {36, "A1", ""},
-    {37, "A2", ""},        {38, "A3", ""},        {39, "A4", "J15"}, {40, "A5", "J14"},
-};
 
 // ------------------------------------------------------------- drawing ----
 
@@ -277,17 +224,19 @@ QImage drawVelmora()
     text(p, QRectF(276, 44, 40, 12), Qt::AlignCenter, QStringLiteral("LED"), font(9), grey);
     chip(p, QRectF(348, 14, 70, 70), 10, QStringLiteral("MCU"), 14);
     part(p, QRectF(440, 44, 34, 14), QColor(190, 190, 195), QStringLiteral("XTAL"), ink);
-    part(p, QRectF(520, 14, 120, 72), QColor(185, 185, 190), QStringLiteral("SD card"), ink);
+    part(p, QRectF(520, 12, 120, 58), QColor(185, 185, 190), QStringLiteral("SD card"), ink);
     part(p, QRectF(676, 30, 80, 44), QColor(160, 160, 168), QStringLiteral("USB"), ink);
 
-    // Brackets naming the pin groups.
-    for (const J1Group &g : j1Groups) {
+    // Brackets naming the pin groups, a second tier above the first where runs nest.
+    for (const J1Bracket &g : j1Brackets) {
         const qreal x0 = j1PadCentre(g.first - 1).x() - 7;
         const qreal x1 = j1PadCentre(g.last - 1).x() + 7;
+        const qreal top = 109 - 22 * g.tier;
+        const qreal foot = top + (g.tier == 0 ? 5 : 3);
         p.setPen(QPen(velmoraInk, 1));
         p.drawPolyline(
-            QPolygonF({QPointF(x0, 114), QPointF(x0, 109), QPointF(x1, 109), QPointF(x1, 114)}));
-        text(p, QRectF(x0 - 20, 95, x1 - x0 + 40, 12), Qt::AlignCenter,
+            QPolygonF({QPointF(x0, foot), QPointF(x0, top), QPointF(x1, top), QPointF(x1, foot)}));
+        text(p, QRectF(x0 - 40, top - 14, x1 - x0 + 80, 12), Qt::AlignCenter,
              QString::fromLatin1(g.caption), font(10), velmoraInk);
     }
 
@@ -350,7 +299,7 @@ QImage drawBriskal()
     text(p, QRectF(colOdd - 100, rowTop - 54, 226, 18), Qt::AlignCenter,
          QStringLiteral("2 x 13 header"), font(15, true), briskalInk);
     text(p, QRectF(colOdd - 150, rowTop - 36, 326, 16), Qt::AlignCenter,
-         QStringLiteral("MMBasic pins 1-20, all digital in/out"), font(12), ink);
+         QString::fromLatin1(headerRun.text), font(12), ink);
     shell(p, QRectF(colOdd - 12, rowTop - 12, colEven - colOdd + 24, 12 * pitch + 24));
     for (int pin = 1; pin <= 26; ++pin) {
         const bool odd = pin % 2 == 1;
@@ -374,6 +323,27 @@ QImage drawBriskal()
         text(p, column(43, 34), align, QString::number(hp->mmPin), font(13, true), mmInk);
         text(p, column(83, 120), align, QString::fromLatin1(hp->note), font(12), ink);
     }
+
+    // A bracket to the right of the notes over the rows of the open-collector pins, which all
+    // lie in the even column.
+    qreal ocTop = canvas2Height, ocBottom = 0;
+    for (const HeaderPin &h : header2x13) {
+        if (h.mmPin < headerOpenCollector.first || h.mmPin > headerOpenCollector.last)
+            continue;
+        const qreal y = rowTop + (h.connectorPin - 1) / 2 * pitch;
+        ocTop = qMin(ocTop, y - 9);
+        ocBottom = qMax(ocBottom, y + 9);
+    }
+    const qreal ocX = colEven + 198;
+    p.setPen(QPen(ink, 1));
+    p.drawPolyline(QPolygonF({QPointF(ocX - 5, ocTop), QPointF(ocX, ocTop), QPointF(ocX, ocBottom),
+                              QPointF(ocX - 5, ocBottom)}));
+    p.save();
+    p.translate(ocX + 4, (ocTop + ocBottom) / 2);
+    p.rotate(90);
+    text(p, QRectF(-80, -16, 160, 14), Qt::AlignCenter,
+         QString::fromLatin1(headerOpenCollector.text), font(12), ink);
+    p.restore();
 
     // Arduino-style headers: D0-D13 along the top edge, A0-A5 along the bottom.
     const qreal apitch = 32;
@@ -400,14 +370,14 @@ QImage drawBriskal()
         arduinoPad(d, x, top, true);
     }
     text(p, QRectF(dHigh - 12, top + 80, dRight - dHigh + 24, 16), Qt::AlignCenter,
-         QStringLiteral("Digital D0-D13: digital in/out, open collector"), font(12), ink);
+         QString::fromLatin1(digitalRun.text), font(12), ink);
 
     const qreal aLeft = dRight - 5 * apitch;
     shell(p, QRectF(aLeft - 12, bottom - 10, 5 * apitch + 24, 20));
     for (int a = 0; a <= 5; ++a)
         arduinoPad(14 + a, aLeft + a * apitch, bottom, false);
     text(p, QRectF(aLeft - 60, bottom - 84, 5 * apitch + 120, 16), Qt::AlignCenter,
-         QStringLiteral("Analog A0-A5: analog in, digital in/out"), font(12), ink);
+         QString::fromLatin1(analogRun.text), font(12), ink);
 
     // Jumpers J15 and J14, which set what A4 and A5 are used for.
     for (int j = 0; j < 2; ++j) {
