@@ -222,7 +222,16 @@ QList<Fit> textsOf(QWidget *w, ControlKind kind)
         auto *table = static_cast<QTableWidget *>(w);
         // Cells draw their text inside a margin of the focus frame's width plus one.
         const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        const int headingMargin = table->style()->pixelMetric(QStyle::PM_HeaderMargin);
         for (int col = 0; col < table->columnCount(); ++col) {
+            if (QTableWidgetItem *heading = table->horizontalHeaderItem(col);
+                heading && table->horizontalHeader()->isVisibleTo(table)) {
+                const QFontMetricsF headingMetrics(table->horizontalHeader()->font());
+                const QRect room(headingMargin, 0, table->columnWidth(col) - 2 * headingMargin,
+                                 table->horizontalHeader()->height());
+                fits << Fit{name + " heading: " + heading->text(),
+                            inkOf(headingMetrics, heading->text(), room, Qt::AlignHCenter), room};
+            }
             for (int row = 0; row < table->rowCount(); ++row) {
                 const QRect room(margin, 0, table->columnWidth(col) - 2 * margin,
                                  table->rowHeight(row));
