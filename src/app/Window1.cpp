@@ -183,10 +183,7 @@ void Window1::relayout()
                                                   QPoint(d->width, d->height) - offset);
             continue;
         }
-        // A page is as wide as the panel; a control placed on one has no container row.
-        const QString container =
-            d->container.isEmpty() && tab >= 1 ? QStringLiteral("TabPanel1") : d->container;
-        const Shift outer = shifts.value(container, windowShift);
+        const Shift outer = shifts.value(containerOf(*d, tab), windowShift);
         int x, y, width, height;
         follow(d->left, d->width, d->anchors & AnchorLeft, d->anchors & AnchorRight, outer.left,
                outer.right, x, width);

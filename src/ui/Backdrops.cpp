@@ -53,9 +53,7 @@ QColor Backdrops::groupBox(const QColor &under)
 
 QColor Backdrops::behind(const ControlDesign &design, int tab) const
 {
-    const QString container =
-        design.container.isEmpty() && tab >= 1 ? QStringLiteral("TabPanel1") : design.container;
-    return m_surfaces.value(container, m_window);
+    return m_surfaces.value(containerOf(design, tab), m_window);
 }
 
 void Backdrops::add(QWidget *control, ControlKind kind, const ControlDesign &design, int tab)

@@ -75,6 +75,13 @@ struct ControlDesign {
     ControlDesign &upright(bool v = true) { vertical = v; return *this; }
 };
 
+// The control a design lies in; one on a page without a container of its own lies on the tab
+// panel, one outside the panel on the window (an empty name).
+inline QString containerOf(const ControlDesign &d, int tab)
+{
+    return d.container.isEmpty() && tab >= 1 ? QStringLiteral("TabPanel1") : d.container;
+}
+
 inline ControlDesign design(const QString &name)
 {
     ControlDesign d;
