@@ -34,6 +34,7 @@ class TestXmodem : public QObject
     void lastBlockIsPaddedWithZeros();
     void cancelledDialogClearsOnlyAnIdleBuffer();
     void uploadPressDuringADownloadIsRefused();
+    void portOpenedAgainEndsATransfer();
 
     void downloadsEveryByte_data();
     void downloadsEveryByte();
@@ -344,6 +345,23 @@ void TestXmodem::uploadPressDuringADownloadIsRefused()
     QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 5000));
     QCOMPARE(UtilityFixture::readFile(m_f->path("ten.bin")), content);
     QVERIFY(!m_f->board().received().contains("xmodem receive"));
+}
+
+void TestXmodem::portOpenedAgainEndsATransfer()
+{
+    // The line is closed and opened afresh: what the board sent meanwhile is lost.
+    m_f->sim().putFile("A:", "ten.bin", UtilityFixture::pattern(1280));
+    m_f->w().ctl<QLineEdit>("SaveName")->setText("ten.bin");
+    m_f->w().click("SaveFromMMButton");
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().filegutsindex >= 256; }));
+
+    m_f->w().click("OpenSerial");
+
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }));
+    QVERIFY2(m_f->status().endsWith("Stopped: the port was closed\rFile not saved\r"),
+             qPrintable(m_f->status()));
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+    QVERIFY(m_f->w().platform().saveRequests.isEmpty());
 }
 
 // ---- download ----

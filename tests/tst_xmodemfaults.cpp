@@ -219,6 +219,7 @@ void TestXmodemFaults::downloadThatCannotGoOnEnds()
     startDownload(name, target);
 
     QVERIFY2(waitForEnd(25, 10000), qPrintable(m_f->status()));
+    QCoreApplication::sendPostedEvents(); // a closed line has nothing more to say
     QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\rFile not saved\r"),
              qPrintable(m_f->status()));
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
@@ -297,6 +298,7 @@ void TestXmodemFaults::uploadThatCannotGoOnEnds()
     m_f->w().click("LoadButtonA");
 
     QVERIFY2(waitForEnd(7, 10000), qPrintable(m_f->status()));
+    QCoreApplication::sendPostedEvents(); // a closed line has nothing more to say
     QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\r"), qPrintable(m_f->status()));
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
     // Ready for the next transfer: the press opens the dialog (cancelled here).

@@ -14,6 +14,8 @@ class TestXmodemProtocol : public QObject
     Q_OBJECT
 
   private slots:
+    void startNakWaitsForTheEcho_data();
+    void startNakWaitsForTheEcho();
     void eotIsTakenOnlyAloneAtABlockBoundary_data();
     void eotIsTakenOnlyAloneAtABlockBoundary();
     void nakWaitsForAQuietLine();
@@ -88,6 +90,43 @@ struct Download {
     }
 };
 } // namespace
+
+void TestXmodemProtocol::startNakWaitsForTheEcho_data()
+{
+    QTest::addColumn<QByteArray>("echo");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("echo ended") << QByteArray("xmodem send \"a\"\r\n") << 1 << QStringList();
+    QTest::newRow("echo still coming")
+        << QByteArray("xmodem se") << TransferTicks::BlockPause << QStringList();
+    QTest::newRow("no echo") << QByteArray() << TransferTicks::BlockPause << QStringList();
+    QTest::newRow("command refused")
+        << QByteArray("xmodem send \"a\"\r\nError: Cannot find file\r\n") << 1
+        << QStringList{"Stopped: Error: Cannot find file", "File not saved"};
+}
+
+void TestXmodemProtocol::startNakWaitsForTheEcho()
+{
+    QFETCH(QByteArray, echo);
+    QFETCH(int, ticks);
+    QFETCH(QStringList, lines);
+    WindowState s;
+    XmodemReceiver rx(s);
+    rx.start();
+    s.xstate = TransferState::xrecvnak;
+    for (const char c : echo)
+        rx.take(static_cast<unsigned char>(c));
+    TransferOutput out;
+    int count = 0;
+    while (s.xstate == TransferState::xrecvnak && count < 100) {
+        rx.askToStart(out);
+        ++count;
+    }
+    QCOMPARE(count, ticks);
+    QCOMPARE(out.lines, lines);
+    QCOMPARE(out.send, lines.isEmpty() ? QByteArray(1, NAK) : QByteArray());
+    QCOMPARE(s.xstate, lines.isEmpty() ? TransferState::xrecvblocks : TransferState::xrecvdone);
+}
 
 void TestXmodemProtocol::eotIsTakenOnlyAloneAtABlockBoundary_data()
 {

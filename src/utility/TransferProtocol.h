@@ -52,9 +52,10 @@ struct TransferOutput {
 // stretches them as it does every other answer time. The figures are for the 50 ms period.
 namespace TransferTicks
 {
-// A block that stops short is refused only after this long without a further byte.
+// A block that stops short is refused only after this long without a further byte; the
+// starting NAK waits as long at most for the board's echo of the command to end.
 constexpr int BlockPause = 20; // 1 s
-// Mid-transfer, a receiver that has heard nothing for this long asks again with a NAK: its
+// Once blocks come, a receiver that has heard nothing for this long asks again with a NAK: its
 // last answer may have been lost, and a sender may wait a minute before it sends again.
 constexpr int AskAgain = 60; // 3 s
 // Nothing received for this long ends a transfer: mid-transfer, and before it has started.

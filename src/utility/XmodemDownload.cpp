@@ -63,11 +63,18 @@ void XmodemDownload::sendStart()
 
 void XmodemDownload::sendNak()
 {
-    m_window.serial()->write(QByteArray(1, char(Xmodem::NAK)));
+    TransferOutput out;
+    const auto result = m_receiver.askToStart(out);
+    m_engine.apply(out);
+    if (result == XmodemReceiver::Result::Failed) {
+        stop();
+        return;
+    }
+    if (m_window.state.xstate != xrecvblocks)
+        return;
     DebugWindow *traffic = m_window.debugWindow();
     traffic->bufferOut()->clear();
     traffic->hexBuffer()->clear();
-    m_window.state.xstate = xrecvblocks;
 }
 
 void XmodemDownload::storeByte(unsigned char byte)

@@ -21,8 +21,27 @@ void XmodemReceiver::start()
     m_silent = 0;
     m_stalled = 0;
     m_accepted = 0;
+    m_startWait = 0;
+    m_sending = false;
     m_discarding = false;
     m_blockOwed = false;
+}
+
+XmodemReceiver::Result XmodemReceiver::askToStart(TransferOutput &out)
+{
+    const bool quiet = m_arrived == 0;
+    m_arrived = 0;
+    const bool lineEnded = m_text.last() == '\n';
+    const QString error = m_text.errorLine();
+    if (!error.isEmpty() && (quiet || lineEnded))
+        return fail(out, error);
+    // A NAK that arrives while the board still prints its echo can be lost, and the echo
+    // could then be taken for the start of a block.
+    if (!lineEnded && ++m_startWait < TransferTicks::BlockPause)
+        return Result::Waiting;
+    out.send += char(Xmodem::NAK);
+    m_s.xstate = xrecvblocks;
+    return Result::Waiting;
 }
 
 void XmodemReceiver::take(unsigned char byte)
@@ -69,7 +88,7 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs)
         const QString error = m_text.errorLine();
         if (!error.isEmpty())
             return fail(out, error);
-        if (m_accepted > 0 && m_silent % TransferTicks::AskAgain == 0) {
+        if (m_sending && m_silent % TransferTicks::AskAgain == 0) {
             // The answer may have been lost, and the sender then waits for one.
             out.lines << QStringLiteral("Nothing received for %1: NAK sent again")
                              .arg(TransferTicks::duration(m_silent, periodMs));
@@ -80,6 +99,7 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs)
 
     switch (m_s.rxblock[0]) {
     case Xmodem::SOH:
+        m_sending = true;
         if (stored >= Xmodem::BlockSize)
             return checkBlock(out, quiet);
         // Half a block is never checked while it is still arriving: that would answer the

@@ -29,6 +29,10 @@ class XmodemReceiver
 
     // A new download, as its xmodem send command goes out.
     void start();
+    // The tick that asks the board to begin with the download's one starting NAK, given once
+    // the board's echo of the command has ended (or after a while without it); it moves the
+    // download on to its blocks.
+    Result askToStart(TransferOutput &out);
     // A byte the board sent, while the download waits for its first block or receives blocks.
     void take(unsigned char byte);
     // A tick of Timer5 while blocks are received; `periodMs` only says how long a wait was.
@@ -44,10 +48,12 @@ class XmodemReceiver
 
     WindowState &m_s;
     BoardLines m_text;
-    int m_arrived = 0;  // bytes since the previous tick
-    int m_silent = 0;   // ticks in a row without a byte
-    int m_stalled = 0;  // ticks in a row that a short block has not grown
-    int m_accepted = 0; // blocks kept
+    int m_arrived = 0;      // bytes since the previous tick
+    int m_silent = 0;       // ticks in a row without a byte
+    int m_stalled = 0;      // ticks in a row that a short block has not grown
+    int m_accepted = 0;     // blocks kept
+    int m_startWait = 0;    // ticks the starting NAK has waited for the echo
+    bool m_sending = false; // the board has begun to send blocks
     bool m_discarding = false;
     bool m_blockOwed = false; // a refused block has not been received since
 };
