@@ -312,6 +312,16 @@ void TestXmodemProtocol::boardErrorLineEndsTheDownload()
     for (int i = 0; i < 10; ++i)
         QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
 
+    // Nor in the late rest of a block refused for a pause.
+    QByteArray block2 = SimUtility::makeBlock(2, QByteArray(60, 'x') + "\r\nError: in data\r\n");
+    d.feed(block2.left(40));
+    d.tickUntilAnswer();
+    d.feed(block2.mid(40));
+    QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
+    QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
+    QCOMPARE(d.lines.back(), QString("Not a block: 92 bytes"));
+    QCOMPARE(d.block(2), XmodemReceiver::Result::Accepted);
+
     // Before the first block, as the answer to the command.
     Download refused("xmodem send \"gone.bin\"\r\nError: Cannot find file\r\n> ");
     QCOMPARE(refused.tick(), XmodemReceiver::Result::Waiting); // the text was still coming
@@ -320,7 +330,7 @@ void TestXmodemProtocol::boardErrorLineEndsTheDownload()
     QCOMPARE(refused.sent, QByteArray());
 
     // In mid-transfer, where a block should be.
-    QCOMPARE(d.block(2), XmodemReceiver::Result::Accepted);
+    QCOMPARE(d.block(3), XmodemReceiver::Result::Accepted);
     d.feed("\r\nError: Drive not ready\r\n");
     d.tick();
     QCOMPARE(d.tick(), XmodemReceiver::Result::Failed);

@@ -133,10 +133,14 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs)
     // Not a block: the board's own text, or what is left of a block that was refused.
     if (!quiet)
         return Result::Waiting;
-    m_text.append(m_s.rxblock.data(), stored);
-    const QString error = m_text.errorLine();
-    if (!error.isEmpty())
-        return fail(out, error);
+    // File data, in the rest of a refused block or in a block with a garbled SOH, may hold a
+    // line that reads like the board's; what the board prints between blocks is short.
+    if (!m_blockOwed && stored < Xmodem::BlockSize) {
+        m_text.append(m_s.rxblock.data(), stored);
+        const QString error = m_text.errorLine();
+        if (!error.isEmpty())
+            return fail(out, error);
+    }
     out.lines << QStringLiteral("Not a block: %1 bytes").arg(stored);
     refuse(out, true, false);
     return Result::Waiting;
