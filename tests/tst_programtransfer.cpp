@@ -1,12 +1,16 @@
+#include "support/SimReplug.h"
 #include "support/TestWindow.h"
 
 #include "link/ProgramTransfer.h"
+#include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "ui/TabPanel.h"
 #include "ui/TextArea.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +67,12 @@ class TestProgramTransfer : public QObject
     void secondLoadWhileLoadingDoesNothing();
     void stopAndNewEndARunningLoad_data();
     void stopAndNewEndARunningLoad();
+    void saveAndRunDuringALoadSendNothing_data();
+    void saveAndRunDuringALoadSendNothing();
+    void loadEndsWhenTheBoardRefusesAuto_data();
+    void loadEndsWhenTheBoardRefusesAuto();
+    void loadEndsWhenTheLineGoes_data();
+    void loadEndsWhenTheLineGoes();
 
     void buttonCommands_data();
     void buttonCommands();
@@ -326,6 +336,118 @@ void TestProgramTransfer::stopAndNewEndARunningLoad()
     QCOMPARE(wire, expected + bytes);
     QVERIFY(sent >= 2 && sent < lines.size());
     QCOMPARE(board().mode(), SimBoard::Mode::Command);
+}
+
+void TestProgramTransfer::saveAndRunDuringALoadSendNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Save") << QStringLiteral("SaveButton");
+    QTest::newRow("Run") << QStringLiteral("RunButton");
+}
+
+void TestProgramTransfer::saveAndRunDuringALoadSendNothing()
+{
+    QFETCH(QString, button);
+    const QList<QByteArray> lines = {"10 A", "20 B", "30 C", "40 D", "50 E"};
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), lines.join('\n') + '\n');
+    m_w->platform().saveAnswers << m_dir->filePath(QStringLiteral("cut.bas"));
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(board().waitForReceived("20 B\r"));
+    m_w->click(button);
+    QVERIFY(takeNotice(ProgramTransfer::LoadRunningNotice));
+    QVERIFY(board().waitForReceived(Break, 3000));
+    settle(300);
+    // The load went on untouched; nothing became a program line or was saved.
+    QCOMPARE(board().received(), "auto\r" + lines.join('\r') + "\r" + Break);
+    QCOMPARE(board().program(), (QStringList{"10 A", "20 B", "30 C", "40 D", "50 E"}));
+    QVERIFY(m_w->platform().saveRequests.isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("cut.bas"))));
+    QCOMPARE(m_w->window().state.savemode, 0);
+}
+
+void TestProgramTransfer::loadEndsWhenTheBoardRefusesAuto_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("page");
+    QTest::newRow("refused, on the MMBasic page") << true << 0;
+    QTest::newRow("refused, on the Applets page") << true << 3;
+    // An error the board printed before the load is not its answer to "auto".
+    QTest::newRow("taken after an earlier error") << false << 0;
+}
+
+void TestProgramTransfer::loadEndsWhenTheBoardRefusesAuto()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, page);
+    m_w->showPage(page);
+    board().setAutoRefused(refused);
+    board().send("Error: earlier\r\n> ");
+    QVERIFY(board().waitFor([&] { return m_w->receiveBuffer()->text().endsWith("> "); }));
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), "10 NEW\n20 A\n");
+    m_w->click(QStringLiteral("LoadButton"));
+    if (!refused) {
+        QVERIFY(board().waitForReceived(Break, 3000));
+        QCOMPARE(board().program(), (QStringList{"10 NEW", "20 A"}));
+        QVERIFY(noNoticeShows());
+        return;
+    }
+    QVERIFY(board().waitFor([&] { return !transfer()->isLoading(); }, 3000));
+    auto *box = m_w->window().findChild<QMessageBox *>(ProgramTransfer::LoadEndedNotice);
+    QVERIFY(box);
+    QVERIFY2(box->text().contains("\"auto\"") && box->text().contains("Error: Unknown command"),
+             qPrintable(box->text()));
+    settle(300);
+    // Nothing more was typed: no program line ran as a command.
+    QCOMPARE(board().received(), QByteArray("auto\r"));
+    QCOMPARE(board().commands(), QStringList{"auto"});
+    QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
+}
+
+void TestProgramTransfer::loadEndsWhenTheLineGoes_data()
+{
+    QTest::addColumn<bool>("unplugged");
+    QTest::newRow("unplugged and plugged in again") << true;
+    QTest::newRow("another port opened") << false;
+}
+
+void TestProgramTransfer::loadEndsWhenTheLineGoes()
+{
+    QFETCH(bool, unplugged);
+    SimReplug cable;
+    cable.plugIn();
+    SimBoard other;
+    FakePlatform platform;
+    platform.ports = {{"board", cable.devicePath()}, {"other", other.slavePath()}};
+    QByteArray file;
+    for (int i = 1; i <= 20; ++i)
+        file += QByteArray::number(i * 10) + " PRINT " + QByteArray::number(i) + '\n';
+    platform.openAnswers << writeFile(QStringLiteral("long.bas"), file);
+    Window1 window(platform);
+    window.show();
+    window.OpenSerial_Action();
+    QVERIFY(window.serial()->isOpen());
+    auto *transfer = window.findChild<ProgramTransfer *>();
+
+    window.ctl<QPushButton>(QStringLiteral("LoadButton"))->click();
+    QVERIFY(cable.board()->waitForReceived("20 PRINT 2\r"));
+    SimBoard *next = &other;
+    if (unplugged) {
+        cable.pull();
+        QVERIFY(other.waitFor([&] { return !window.serial()->isOpen(); }));
+        next = &cable.plugIn();
+    } else {
+        window.ctl<QComboBox>(QStringLiteral("SelectSerial"))->setCurrentIndex(1);
+    }
+    window.OpenSerial_Action();
+    QVERIFY(window.serial()->isOpen());
+    QVERIFY(!transfer->isLoading());
+    QVERIFY(!window.timer(QStringLiteral("Timer1"))->isActive());
+    auto *box = window.findChild<QMessageBox *>(ProgramTransfer::LoadEndedNotice);
+    QVERIFY(box);
+    QVERIFY2(box->text().contains("long.bas"), qPrintable(box->text()));
+    settle(300);
+    // The board on the line now is not in line entry: it gets none of the rest.
+    QCOMPARE(next->received(), QByteArray());
 }
 
 void TestProgramTransfer::buttonCommands_data()

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Features.h"
 #include "app/Links.h"
+#include "app/Notice.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
 #include "ui/Backdrops.h"
@@ -17,9 +18,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const char *const CreditText = " - from Harrowline, the makers of VELMORA and BRISKAL - ";
@@ -292,5 +300,42 @@ void Window1::OpenSerial_Action()
     // A row that names no port captured at opening opens nothing.
     if (row < 0 || row >= m_ports.size())
         return;
-    m_serial->open(m_ports.at(row).devicePath);
+    const Platform::PortInfo &port = m_ports.at(row);
+    if (!m_serial->open(port.devicePath))
+        Notice::show(this, OpenFailedNotice, openFailureText(port));
+}
+
+QString Window1::openFailureText(const Platform::PortInfo &port) const
+{
+    QSerialPort *serial = m_serial->port();
+    const QString said = tr("The port %1 (%2) could not be opened: %3.")
+                             .arg(port.name, QDir::toNativeSeparators(port.devicePath),
+                                  serial->errorString());
+    QString advice;
+    const QFileInfo device(port.devicePath);
+    const QByteArray path = QFile::encodeName(port.devicePath);
+    if (device.exists() && ::faccessat(AT_FDCWD, path.constData(), R_OK | W_OK, AT_EACCESS) != 0 &&
+        errno == EACCES) {
+        const QString group = device.group();
+        advice = tr("You need to be allowed to use this device.") + QLatin1Char(' ');
+        if (group.isEmpty() || group == QLatin1String("root"))
+            advice += tr("It belongs to root alone; on Debian a serial adapter belongs to the "
+                         "group \"dialout\", whose members may use it: run \"sudo adduser "
+                         "$USER dialout\", then log out and in again.");
+        else
+            advice += tr("On Debian that means being a member of the group that owns it, %1 "
+                         "(for serial adapters usually \"dialout\"): run \"sudo adduser $USER "
+                         "%1\", then log out and in again.")
+                          .arg(group);
+    } else if (serial->error() == QSerialPort::PermissionError ||
+               serial->error() == QSerialPort::OpenError) {
+        // Another program's lock on the device is reported as a permission error too.
+        advice = tr("Another program (or another copy of this one) may be using it; close that "
+                    "and press Open again.");
+    } else if (serial->error() == QSerialPort::UnsupportedOperationError) {
+        advice = tr("It may be no serial port.");
+    }
+    advice += (advice.isEmpty() ? QString() : QStringLiteral(" ")) +
+              tr("Nothing typed in the console reaches a board until a port is open.");
+    return said + QLatin1Char('\n') + advice;
 }

@@ -66,6 +66,9 @@ public:
     bool Label23_MouseDown(int x, int y);
     void OpenSerial_Action();
 
+    // The object name of the box that says a port could not be opened, so it can be found.
+    static constexpr const char *OpenFailedNotice = "OpenFailedNotice";
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,6 +79,7 @@ private:
     void bindShellHandlers();
     void relayout();
     QWidget *parentForTab(int tab) const;
+    QString openFailureText(const Platform::PortInfo &port) const;
 
     Platform &m_platform;
     QWidget *m_content = nullptr;

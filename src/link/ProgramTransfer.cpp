@@ -1,5 +1,6 @@
 #include "link/ProgramTransfer.h"
 
+#include "app/Notice.h"
 #include "app/Window1.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
@@ -24,6 +24,8 @@ const QString PagePrompt = QStringLiteral("PRESS ANY KEY ...");
 // the receive buffer holds as many blanks as the prompt has characters.
 const QString PagePromptErase = QString(PagePrompt.size(), QLatin1Char(' '));
 const QString BoardPrompt = QStringLiteral("> ");
+// How a board that cannot do something begins its answer.
+const QLatin1String ErrorAnswer("Error");
 // The echo of "list" and its line break.
 constexpr int EchoLength = 5;
 
@@ -71,11 +73,23 @@ QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
+
+// The first line of `answer` that begins with the board's word for an error, or "".
+QString errorLine(QStringView answer)
+{
+    for (const QStringView line : answer.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(ErrorAnswer, Qt::CaseInsensitive))
+            return line.trimmed().toString();
+    }
+    return QString();
+}
 } // namespace
 
 const char ProgramTransfer::LoadFailedNotice[] = "LoadFailedNotice";
 const char ProgramTransfer::ListingIncompleteNotice[] = "ListingIncompleteNotice";
 const char ProgramTransfer::SaveFailedNotice[] = "SaveFailedNotice";
+const char ProgramTransfer::LoadRunningNotice[] = "LoadRunningNotice";
+const char ProgramTransfer::LoadEndedNotice[] = "LoadEndedNotice";
 
 ProgramTransfer::ProgramTransfer(Window1 &window) : QObject(&window), m_window(window)
 {
@@ -89,6 +103,12 @@ ProgramTransfer::ProgramTransfer(Window1 &window) : QObject(&window), m_window(w
     bind("NewButton", &ProgramTransfer::NewButton_Action);
     connect(timer1(), &QTimer::timeout, this, &ProgramTransfer::Timer1_Action);
     connect(timer2(), &QTimer::timeout, this, &ProgramTransfer::Timer2_Action);
+    // The rest of a load must not be typed into a board that is no longer taking its lines:
+    // one plugged in again, or another one.
+    connect(window.serial(), &SerialLink::closed, this,
+            [this] { lineEntryLost(tr("The port to the board closed")); });
+    connect(window.serial(), &SerialLink::opened, this,
+            [this] { lineEntryLost(tr("Another port was opened")); });
 }
 
 bool ProgramTransfer::isLoading() const
@@ -96,10 +116,22 @@ bool ProgramTransfer::isLoading() const
     return m_window.state.stream != nullptr;
 }
 
+bool ProgramTransfer::refusedWhileLoading(const QString &button)
+{
+    if (!isLoading())
+        return false;
+    tellUser(LoadRunningNotice,
+             tr("%1 does nothing while a program is being loaded: the board takes whatever it "
+                "is sent now as program lines.\nPress it again once the load has ended, or "
+                "press Stop to end the load.")
+                 .arg(button));
+    return true;
+}
+
 void ProgramTransfer::LoadButton_Action()
 {
     // "auto" typed into a board that is still taking lines would become a program line.
-    if (isLoading())
+    if (refusedWhileLoading(tr("Load")))
         return;
 
     WindowState &state = m_window.state;
@@ -115,6 +147,9 @@ void ProgramTransfer::LoadButton_Action()
         return;
     }
     state.stream = std::move(file);
+    m_linesSent = 0;
+    // The board's answer to "auto" collects after this point of the receive buffer.
+    m_autoAnswerFrom = int(m_window.receiveBuffer()->text().size());
     send(QByteArrayLiteral("auto"));
     send(QByteArrayLiteral("\r"));
     if (!timer1()->isActive())
@@ -128,6 +163,8 @@ void ProgramTransfer::Timer1_Action()
         timer1()->stop();
         return;
     }
+    if (m_linesSent == 0 && autoRefused())
+        return;
     QByteArray line;
     if (!readLine(*file, line)) {
         // The board must still leave its line entry, or what comes next becomes program lines.
@@ -140,14 +177,44 @@ void ProgramTransfer::Timer1_Action()
         return;
     }
     send(line + '\r');
+    ++m_linesSent;
     if (file->atEnd()) {
         endLoad();
         send(QByteArray(1, Break));
     }
 }
 
+bool ProgramTransfer::autoRefused()
+{
+    // A board without line entry runs every line typed next as a command.
+    const QString buffer = m_window.receiveBuffer()->text();
+    const int from = m_autoAnswerFrom <= buffer.size() ? m_autoAnswerFrom : 0; // emptied since
+    const QString error = errorLine(QStringView(buffer).mid(from));
+    if (error.isEmpty())
+        return false;
+    endLoad();
+    tellUser(LoadEndedNotice,
+             tr("The board did not take \"auto\", its automatic line entry; it answered:\n%1\n"
+                "No line of %2 was sent, so none could run as a command.")
+                 .arg(error, shown(m_window.state.f)));
+    return true;
+}
+
+void ProgramTransfer::lineEntryLost(const QString &why)
+{
+    if (!isLoading())
+        return;
+    endLoad();
+    tellUser(LoadEndedNotice, tr("%1 while %2 was being loaded, so the load ended there: the "
+                                 "board received %n of its lines.",
+                                 nullptr, m_linesSent)
+                                  .arg(why, shown(m_window.state.f)));
+}
+
 void ProgramTransfer::SaveButton_Action()
 {
+    if (refusedWhileLoading(tr("Save")))
+        return;
     m_window.state.savemode = 1;
     send(QByteArrayLiteral("list"));
     send(QByteArrayLiteral("\r"));
@@ -193,6 +260,8 @@ void ProgramTransfer::Timer2_Action()
 
 void ProgramTransfer::RunButton_Action()
 {
+    if (refusedWhileLoading(tr("Run")))
+        return;
     send(QByteArrayLiteral("run"));
     send(QByteArrayLiteral("\r"));
 }
@@ -274,12 +343,7 @@ void ProgramTransfer::send(const QByteArray &bytes)
 
 void ProgramTransfer::tellUser(const char *noticeName, const QString &text)
 {
-    // Not modal: the board keeps being served while the notice is up.
-    auto *box = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::Ok, &m_window);
-    box->setObjectName(QLatin1String(noticeName));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    Notice::show(&m_window, noticeName, text);
 }
 
 QTimer *ProgramTransfer::timer1() const

@@ -41,8 +41,15 @@ class ProgramTransfer : public QObject
     static const char LoadFailedNotice[];
     static const char ListingIncompleteNotice[];
     static const char SaveFailedNotice[];
+    static const char LoadRunningNotice[];
+    static const char LoadEndedNotice[];
 
   private:
+    // True, with a word to the user, when a load is running.
+    bool refusedWhileLoading(const QString &button);
+    // Ends the load, with a word to the user, when the board answered "auto" with an error.
+    bool autoRefused();
+    void lineEntryLost(const QString &why);
     void endLoad();
     void send(const QByteArray &bytes);
     void tellUser(const char *noticeName, const QString &text);
@@ -53,4 +60,8 @@ class ProgramTransfer : public QObject
     // The receive buffer's size at the last look, to tell a listing still arriving from one
     // that has stopped.
     int m_listingSizeSeen = 0;
+    // Where the answer to the load's "auto" starts in the receive buffer, and the program
+    // lines sent since.
+    int m_autoAnswerFrom = 0;
+    int m_linesSent = 0;
 };

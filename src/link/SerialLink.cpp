@@ -21,7 +21,10 @@ bool SerialLink::open(const QString &devicePath)
         return false;
     m_port.setPortName(devicePath);
     // Opening resets nothing the board could notice: DTR and RTS are left as the driver has them.
-    return m_port.open(QIODevice::ReadWrite);
+    if (!m_port.open(QIODevice::ReadWrite))
+        return false;
+    emit opened();
+    return true;
 }
 
 void SerialLink::close()

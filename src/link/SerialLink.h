@@ -31,6 +31,8 @@ class SerialLink : public QObject
 
   signals:
     void dataAvailable();
+    // A port was opened.
+    void opened();
     // An open port was closed, by a call or by an error.
     void closed();
     void closedByError(QSerialPort::SerialPortError error);

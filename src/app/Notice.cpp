@@ -1,0 +1,12 @@
+#include "app/Notice.h"
+
+#include <QMessageBox>
+
+void Notice::show(QWidget *parent, const char *name, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
