@@ -195,8 +195,9 @@ struct Session {
     {
         window->findChild<Console *>()->mirror()->flush();
         DebugWindow *traffic = window->debugWindow();
-        for (TextPane *pane : {traffic->buffer(), traffic->hexBuffer(), traffic->bufferOut()})
-            pane->flush();
+        traffic->buffer()->flush();
+        traffic->hexBuffer()->flush();
+        traffic->bufferOut()->flush();
     }
 };
 
@@ -230,11 +231,11 @@ Flood flood(Line &line, int page, const QByteArray &data)
 {
     Session s(line, page, true);
     const QString expected = stored(data);
-    TextPane *buffer = s.window->receiveBuffer();
+    ReceivePane *buffer = s.window->receiveBuffer();
     QElapsedTimer clock;
     clock.start();
     const pid_t writer = line.write(data);
-    const bool all = runUntil([&] { return buffer->text().size() >= expected.size(); }, 120000);
+    const bool all = runUntil([&] { return buffer->size() >= expected.size(); }, 120000);
     s.flushAll();
     QCoreApplication::processEvents(); // and painted
     Flood result;
@@ -303,13 +304,13 @@ Latency pressesDuringFlood(Line &line, const QByteArray &data)
     });
 
     const QString expected = stored(data);
-    TextPane *buffer = s.window->receiveBuffer();
+    ReceivePane *buffer = s.window->receiveBuffer();
     clock.start();
     probes.start();
     const pid_t writer = line.write(data);
     // Until the widgets have caught up: they show a flood in slices after it has been read.
     const bool all =
-        runUntil([&] { return buffer->text().size() >= expected.size() && s.caughtUp(); }, 120000);
+        runUntil([&] { return buffer->size() >= expected.size() && s.caughtUp(); }, 120000);
     probes.stop();
     ::waitpid(writer, nullptr, 0);
 
@@ -338,7 +339,7 @@ Cpu atLineRate(Line &line, int seconds, bool trafficShown, bool send = true)
     Session s(line, 0, trafficShown);
     const QByteArray data = boardText(qint64(LineRate) * seconds);
     const QString expected = stored(data);
-    TextPane *buffer = s.window->receiveBuffer();
+    ReceivePane *buffer = s.window->receiveBuffer();
     settle(500); // the window's first paint and layout are not the line's cost
 
     const double cpu0 = processCpuSeconds();
@@ -347,7 +348,7 @@ Cpu atLineRate(Line &line, int seconds, bool trafficShown, bool send = true)
     clock.start();
     const pid_t writer = send ? line.write(data, LineRate * ChunkMs / 1000, ChunkMs) : -1;
     // Looking seldom, so that the looking costs nothing worth measuring.
-    const bool all = send ? runUntil([&] { return buffer->text().size() >= expected.size(); },
+    const bool all = send ? runUntil([&] { return buffer->size() >= expected.size(); },
                                      seconds * 1000 + 5000, 250)
                           : (settle(seconds * 1000), true);
     settle(300); // the last paced update

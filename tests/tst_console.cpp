@@ -81,7 +81,7 @@ class TestConsole : public QObject
     Window1 &w() { return m_t->window(); }
     SimBoard &board() { return m_t->board(); }
     TextArea *area() { return m_t->ctl<TextArea>("TextArea1"); }
-    TextPane *buffer() { return w().receiveBuffer(); }
+    ReceivePane *buffer() { return w().receiveBuffer(); }
     // Sends bytes and waits until they have all been through the console.
     bool sendAndWait(const QByteArray &bytes);
     // Types keys at once: characters as they are, {L} {R} {U} {H} {E} {D} {B} the arrow and
@@ -105,7 +105,7 @@ void TestConsole::cleanup()
 bool TestConsole::sendAndWait(const QByteArray &bytes)
 {
     // No echo is due, so every byte but a CR leaves its entry in the hex pane.
-    TextPane *hex = w().debugWindow()->hexBuffer();
+    ReceivePane *hex = w().debugWindow()->hexBuffer();
     const int expected = int(hex->text().size() + hexEntries(bytes).size());
     board().send(bytes);
     if (stored(bytes).isEmpty()) {

@@ -5,6 +5,7 @@
 #include "link/AnswerText.h"
 #include "link/DebugWindow.h"
 #include "link/DisplayLines.h"
+#include "link/PaneView.h"
 #include "link/ReceiveRouter.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
@@ -65,8 +66,8 @@ class TestRouting : public QObject
   private:
     Window1 &w() { return m_t->window(); }
     SimBoard &board() { return m_t->board(); }
-    TextPane *buffer() { return w().debugWindow()->buffer(); }
-    TextPane *hex() { return w().debugWindow()->hexBuffer(); }
+    ReceivePane *buffer() { return w().debugWindow()->buffer(); }
+    ReceivePane *hex() { return w().debugWindow()->hexBuffer(); }
     // Sends bytes and waits until the receive buffer holds `size` characters.
     bool sendAndWait(const QByteArray &bytes, int size, int timeoutMs = 3000);
 
@@ -225,19 +226,20 @@ void TestRouting::randomFloodKeepsEveryModelExact()
     // the soft breaks of its long lines.
     buffer()->flush();
     hex()->flush();
-    QCOMPARE(DisplayLines::textOf(buffer()->view()->document()),
-             QString(expected).replace(QChar(0xA0), ' '));
+    DisplayLines::Tail start;
+    QString shown = DisplayLines::shown(expected, start);
+    shown.remove(DisplayLines::SoftBreakMark).replace(QChar::LineSeparator, '\n');
+    QCOMPARE(buffer()->view()->toPlainText(), shown);
     QCOMPARE(hex()->view()->toPlainText().replace('\n', ' '), hex()->text());
     QCOMPARE(board().received(), QByteArray()); // nothing answered
     // Each view still shows the end of its text.
-    for (QPlainTextEdit *view :
-         {m_t->ctl<QPlainTextEdit>("TextArea1"), buffer()->view(), hex()->view()}) {
-        QCoreApplication::processEvents();
-        QTextCursor end(view->document());
-        end.movePosition(QTextCursor::End);
-        QVERIFY2(view->viewport()->rect().contains(view->cursorRect(end).center()),
-                 qPrintable(view->objectName()));
-    }
+    QCoreApplication::processEvents();
+    auto *console = m_t->ctl<QPlainTextEdit>("TextArea1");
+    QTextCursor end(console->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(console->viewport()->rect().contains(console->cursorRect(end).center()));
+    QVERIFY(buffer()->view()->endVisible());
+    QVERIFY(hex()->view()->endVisible());
 }
 
 void TestRouting::openTwiceReopensAndAnotherRowSwitchesPorts()

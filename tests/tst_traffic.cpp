@@ -2,6 +2,8 @@
 #include "support/TestWindow.h"
 
 #include "link/DebugWindow.h"
+#include "link/DisplayLines.h"
+#include "link/PaneView.h"
 #include "link/TextPane.h"
 
 #include <QCheckBox>
@@ -169,8 +171,9 @@ void TestTraffic::checkBoxShowsAndHidesKeepingTheText()
     checkBox()->click();
     QVERIFY(w().hasDebugWindow());
     QVERIFY(traffic()->isVisible());
-    for (TextPane *pane : {traffic()->buffer(), traffic()->hexBuffer(), traffic()->bufferOut()})
+    for (ReceivePane *pane : {traffic()->buffer(), traffic()->hexBuffer()})
         QCOMPARE(pane->view()->toPlainText(), QString());
+    QCOMPARE(traffic()->bufferOut()->view()->toPlainText(), QString());
 
     checkBox()->click();
     QVERIFY(!traffic()->isVisible());
@@ -201,7 +204,7 @@ void TestTraffic::hexPaneShowsLinesAndKeepsItsText()
     for (int i = 0; i < 40; ++i)
         bytes += char('0' + i % 10);
     receive(bytes);
-    TextPane *hex = traffic()->hexBuffer();
+    ReceivePane *hex = traffic()->hexBuffer();
     QCOMPARE(hex->text(), hexEntries(bytes)); // one unbroken run of entries
     hex->flush();
     const QStringList lines = hex->view()->toPlainText().split('\n');
@@ -227,33 +230,46 @@ void TestTraffic::userEditBecomesThePaneText()
     checkBox()->click();
     QByteArray bytes(20, 'x');
     receive(bytes);
-    for (TextPane *pane : {traffic()->buffer(), traffic()->hexBuffer()}) {
+    for (ReceivePane *pane : {traffic()->buffer(), traffic()->hexBuffer()}) {
         pane->flush();
         const QString before = pane->text();
-        QPlainTextEdit *view = pane->view();
-        view->moveCursor(QTextCursor::End);
+        PaneView *view = pane->view();
+        view->moveCaretToEnd();
         QTest::keyClicks(view, "Z");
         QCOMPARE(pane->text(), before + "Z");
     }
     receive("y");
     QCOMPARE(traffic()->buffer()->text(), QString(20, 'x') + "Zy");
+    // In the middle, with a selection replaced, and taken back with Backspace.
+    ReceivePane *buffer = traffic()->buffer();
+    buffer->view()->setCaretPosition(2);
+    buffer->view()->setCaretPosition(5, true);
+    QTest::keyClicks(buffer->view(), "ab");
+    QCOMPARE(buffer->text(), QString("xxab") + QString(15, 'x') + "Zy");
+    QTest::keyClick(buffer->view(), Qt::Key_Backspace);
+    QCOMPARE(buffer->text(), QString("xxa") + QString(15, 'x') + "Zy");
+    // A character beyond Latin-1 has no byte: it is not taken.
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)));
+    QCoreApplication::sendEvent(buffer->view(), &euro);
+    QCOMPARE(buffer->text(), QString("xxa") + QString(15, 'x') + "Zy");
 }
 
 void TestTraffic::floodIsShownInSlicesAndWhole()
 {
+    // The typed-keys pane holds its text in its widget, which a long text reaches in slices.
     checkBox()->click();
-    TextPane *hex = traffic()->hexBuffer();
-    hex->setText(QString("1 ").repeated(100000));
-    hex->append(QString("2 ").repeated(200000));
+    TextPane *out = traffic()->bufferOut();
+    out->setText(QString("1 ").repeated(100000));
+    out->append(QString("2 ").repeated(200000));
     // Passes of the event loop that find the text partly shown.
     int between = 0;
     QTimer probe;
     connect(&probe, &QTimer::timeout, this,
-            [&] { between += hex->isPending() && hex->view()->document()->characterCount() > 1; });
+            [&] { between += out->isPending() && out->view()->document()->characterCount() > 1; });
     probe.start(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!hex->isPending(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!out->isPending(), 10000);
     QVERIFY(between > 0);
-    QCOMPARE(hex->view()->toPlainText().replace('\n', ' '), hex->text());
+    QCOMPARE(DisplayLines::textOf(out->view()->document()), out->text());
 }
 
 void TestTraffic::longRunWithoutLineFeedIsFastAndExact()
@@ -275,7 +291,8 @@ void TestTraffic::longRunWithoutLineFeedIsFastAndExact()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed()) + " ms"));
     QCOMPARE(traffic()->buffer()->text(), QString::fromLatin1(bytes));
     QCOMPARE(traffic()->hexBuffer()->text(), hexEntries(bytes));
-    QVERIFY(traffic()->buffer()->view()->document()->blockCount() > 1);
+    QCOMPARE(traffic()->buffer()->lineCount(), bytes.size() / DisplayLines::SoftBreakChars);
+    QVERIFY(traffic()->buffer()->view()->endVisible());
 }
 
 void TestTraffic::userEditAfterALongRunLeavesOutTheSoftBreaks()
@@ -283,19 +300,19 @@ void TestTraffic::userEditAfterALongRunLeavesOutTheSoftBreaks()
     checkBox()->click();
     const QByteArray bytes(1000, 'x');
     receive(bytes);
-    TextPane *pane = traffic()->buffer();
+    ReceivePane *pane = traffic()->buffer();
     pane->flush();
-    QPlainTextEdit *view = pane->view();
+    PaneView *view = pane->view();
     QCOMPARE(view->toPlainText().count('\n'), 3); // the display breaks the run
-    view->moveCursor(QTextCursor::End);
+    view->moveCaretToEnd();
     QTest::keyClicks(view, "Z");
     QCOMPARE(pane->text(), QString(1000, 'x') + "Z");
     receive("y");
     QCOMPARE(pane->text(), QString(1000, 'x') + "Zy");
     // The hex pane's breaks after every sixteenth entry stay blanks of its text.
-    TextPane *hex = traffic()->hexBuffer();
+    ReceivePane *hex = traffic()->hexBuffer();
     hex->flush();
-    hex->view()->moveCursor(QTextCursor::End);
+    hex->view()->moveCaretToEnd();
     QTest::keyClicks(hex->view(), "Z");
     QCOMPARE(hex->text(), hexEntries(bytes + "y") + "Z");
 }

@@ -1,5 +1,7 @@
 #include "app/MenuBar1.h"
 
+#include "link/PaneView.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -96,6 +98,8 @@ void MenuBar1::editFocused(const QString &itemName)
             return;
         else if constexpr (std::is_same_v<decltype(text), QLineEdit *>)
             text->del();
+        else if constexpr (std::is_same_v<decltype(text), PaneView *>)
+            text->removeSelectedText();
         else
             text->textCursor().removeSelectedText();
     };
@@ -104,6 +108,8 @@ void MenuBar1::editFocused(const QString &itemName)
         focus = combo->lineEdit();
     if (auto *line = qobject_cast<QLineEdit *>(focus))
         apply(line, line->hasSelectedText());
+    else if (auto *pane = qobject_cast<PaneView *>(focus))
+        apply(pane, pane->hasSelection());
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
         apply(plain, plain->textCursor().hasSelection());
     else if (auto *rich = qobject_cast<QTextEdit *>(focus))

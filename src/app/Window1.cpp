@@ -219,7 +219,7 @@ DebugWindow *Window1::debugWindow()
     return m_debugWindow;
 }
 
-TextPane *Window1::receiveBuffer()
+ReceivePane *Window1::receiveBuffer()
 {
     return debugWindow()->buffer();
 }

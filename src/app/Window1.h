@@ -16,7 +16,7 @@ class QMenuBar;
 class QTimer;
 class SerialLink;
 class TabPanel;
-class TextPane;
+class ReceivePane;
 
 // The main window: its shared state, its 423 controls in their creation order, and the shell's
 // own handlers. The features live in their own classes and reach controls by name.
@@ -46,7 +46,7 @@ public:
 
     // The traffic window, made hidden on first use.
     DebugWindow *debugWindow();
-    TextPane *receiveBuffer();
+    ReceivePane *receiveBuffer();
     bool hasDebugWindow() const { return !m_debugWindow.isNull(); }
 
     // The ports listed when the window opened; row i of the port list is entry i.

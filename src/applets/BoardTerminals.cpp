@@ -3,7 +3,7 @@
 #include "app/Window1.h"
 #include "applets/BoardLine.h"
 #include "link/AnswerText.h"
-#include "link/TextPane.h"
+#include "link/ReceivePane.h"
 #include "ui/TextArea.h"
 
 #include <QComboBox>
@@ -155,7 +155,7 @@ void BoardTerminals::CopyTimer_Action(Port &p)
     // While the port is not open as far as the program knows, the timer ticks on idly.
     if (!p.open->isChecked())
         return;
-    TextPane *buffer = m_window.receiveBuffer();
+    ReceivePane *buffer = m_window.receiveBuffer();
     const QString &text = buffer->text();
     p.term->appendRaw(
         AnswerText::mid(text, p.echoLength, text.size() - p.echoLength - PromptLength));

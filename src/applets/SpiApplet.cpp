@@ -2,7 +2,7 @@
 
 #include "app/Window1.h"
 #include "applets/BoardLine.h"
-#include "link/TextPane.h"
+#include "link/ReceivePane.h"
 
 #include <QCheckBox>
 #include <QComboBox>

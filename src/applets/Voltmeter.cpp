@@ -3,7 +3,7 @@
 #include "app/Window1.h"
 #include "applets/BoardLine.h"
 #include "link/AnswerText.h"
-#include "link/TextPane.h"
+#include "link/ReceivePane.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ void Voltmeter::VoltScan1_Action()
 
 void Voltmeter::Timer10_Action()
 {
-    TextPane *buffer = m_window.receiveBuffer();
+    ReceivePane *buffer = m_window.receiveBuffer();
     m_text->setText(AnswerText::field(buffer->text(), 2));
     m_barValue = barValueFor(m_text->text());
     m_bar->setProperty(RawValueProperty, m_barValue);

@@ -1,5 +1,7 @@
 #include "link/DebugWindow.h"
 
+#include "link/PaneView.h"
+#include "link/ReceivePane.h"
 #include "link/TextPane.h"
 #include "ui/TextArea.h"
 
@@ -8,8 +10,6 @@
 namespace
 {
 const char HexDigits[] = "0123456789ABCDEF";
-// Sixteen byte values to a line of the hex pane, as in a dump.
-constexpr int HexEntriesPerLine = 16;
 } // namespace
 
 DebugWindow::DebugWindow(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -22,27 +22,35 @@ DebugWindow::DebugWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
-    m_buffer = makePane(QStringLiteral("Buffer"), 0, 377);
-    m_hex = makePane(QStringLiteral("HexBuffer"), 778, 343);
-    m_hex->setBreakEvery(HexEntriesPerLine);
+    m_buffer = makeReceivePane(QStringLiteral("Buffer"), 0, 377);
+    m_hex = makeReceivePane(QStringLiteral("HexBuffer"), 778, 343);
     connect(makeClearButton(QStringLiteral("BevelButton1"), 778), &QPushButton::clicked, this,
             &DebugWindow::BevelButton1_Action);
     connect(makeClearButton(QStringLiteral("BevelButton2"), 23), &QPushButton::clicked, this,
             &DebugWindow::BevelButton2_Action);
-    m_out = makePane(QStringLiteral("BufferOut"), 389, 377);
+    auto *out = new TextArea(this);
+    out->setObjectName(QStringLiteral("BufferOut"));
+    out->setMinimumWidth(0);
+    out->setGeometry(389, 26, 377, 536);
+    m_out = new TextPane(out, out);
+    m_out->setIdleWhileHidden(true);
     connect(makeClearButton(QStringLiteral("BevelButton3"), 389), &QPushButton::clicked, this,
             &DebugWindow::BevelButton3_Action);
 }
 
-TextPane *DebugWindow::makePane(const QString &name, int left, int width)
+ReceivePane *DebugWindow::makeReceivePane(const QString &name, int left, int width)
 {
-    auto *view = new TextArea(this);
+    auto *view = new PaneView(this);
     view->setObjectName(name);
-    view->setMinimumWidth(0);
     view->setGeometry(left, 26, width, 536);
-    auto *pane = new TextPane(view, view);
-    pane->setIdleWhileHidden(true);
-    return pane;
+    const auto kind = name == QLatin1String("HexBuffer") ? ReceivePane::Hex : ReceivePane::Text;
+    return new ReceivePane(kind, m_received, view, view);
+}
+
+void DebugWindow::bytesStored()
+{
+    m_buffer->bytesAdded();
+    m_hex->bytesAdded();
 }
 
 QPushButton *DebugWindow::makeClearButton(const QString &name, int left)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "link/ReceivePane.h"
+#include "link/ReceivedBytes.h"
+
 #include <QWidget>
 
-class TextPane;
 class QPushButton;
+class TextPane;
 
 // The traffic window: the text received from the board (`Buffer`, the receive buffer every
 // feature reads its answers from), the same bytes in hexadecimal (`HexBuffer`) and the keys
@@ -15,9 +18,14 @@ class DebugWindow : public QWidget
   public:
     explicit DebugWindow(QWidget *parent = nullptr);
 
-    TextPane *buffer() const { return m_buffer; }
-    TextPane *hexBuffer() const { return m_hex; }
+    ReceivePane *buffer() const { return m_buffer; }
+    ReceivePane *hexBuffer() const { return m_hex; }
     TextPane *bufferOut() const { return m_out; }
+
+    // Stores a received byte in `Buffer` and its entry in `HexBuffer`; the widgets show it once
+    // bytesStored() has been called.
+    void store(unsigned char byte) { m_received.append(char(byte)); }
+    void bytesStored();
 
     // A byte's entry in `HexBuffer`: upper-case hexadecimal without a leading zero, then a
     // blank ("0 ", "A ", "FF "). Written into `out`, which must hold 3 characters; gives the
@@ -31,10 +39,11 @@ class DebugWindow : public QWidget
     void BevelButton3_Action();
 
   private:
-    TextPane *makePane(const QString &name, int left, int width);
+    ReceivePane *makeReceivePane(const QString &name, int left, int width);
     QPushButton *makeClearButton(const QString &name, int left);
 
-    TextPane *m_buffer;
-    TextPane *m_hex;
+    ReceivedBytes m_received; // shared by `Buffer` and `HexBuffer`
+    ReceivePane *m_buffer;
+    ReceivePane *m_hex;
     TextPane *m_out;
 };

@@ -1,7 +1,7 @@
 #include "link/DuinoMiteWatch.h"
 
 #include "app/Window1.h"
-#include "link/TextPane.h"
+#include "link/ReceivePane.h"
 
 #include <QTimer>
 
@@ -30,10 +30,10 @@ void DuinoMiteWatch::Timer100_Action()
     // The periods are stretched once per run, however often a tick comes.
     if (m_stretched)
         return;
-    const QString &received = m_window.receiveBuffer()->text();
+    const ReceivePane *received = m_window.receiveBuffer();
     bool found = false;
     for (const char *banner : Banners)
-        found = found || received.contains(QLatin1String(banner), Qt::CaseInsensitive);
+        found = found || received->contains(QLatin1String(banner), Qt::CaseInsensitive);
     if (!found)
         return;
     for (const Stretch &s : Stretches) {

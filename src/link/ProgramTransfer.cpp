@@ -3,7 +3,7 @@
 #include "app/Notice.h"
 #include "app/Window1.h"
 #include "link/SerialLink.h"
-#include "link/TextPane.h"
+#include "link/ReceivePane.h"
 #include "ui/TextArea.h"
 
 #include <QDir>
@@ -225,7 +225,7 @@ void ProgramTransfer::SaveButton_Action()
 
 void ProgramTransfer::Timer2_Action()
 {
-    TextPane *buffer = m_window.receiveBuffer();
+    ReceivePane *buffer = m_window.receiveBuffer();
     const QString listing = buffer->text();
     if (!listingComplete(listing)) {
         // A long program takes seconds to list; wait on while it is still coming.

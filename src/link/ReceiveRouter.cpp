@@ -23,10 +23,8 @@ ReceiveRouter::ReceiveRouter(Window1 &window) : QObject(&window), m_window(windo
 
 void ReceiveRouter::store(unsigned char byte)
 {
-    DebugWindow *traffic = m_window.debugWindow();
-    traffic->buffer()->append(QChar(byte));
-    char entry[3];
-    traffic->hexBuffer()->append(QLatin1String(entry, DebugWindow::hexEntry(byte, entry)));
+    m_window.debugWindow()->store(byte);
+    m_stored = true;
 }
 
 void ReceiveRouter::Serial1_DataAvailable()
@@ -34,8 +32,11 @@ void ReceiveRouter::Serial1_DataAvailable()
     m_drainScheduled = false;
     // The page cannot change while a drain runs, so it is read once for the whole drain.
     const int page = m_window.tabPanel()->currentIndex();
-    if (page < MMBasicPage || page > AppletsPage)
-        return; // the board pages read nothing; the bytes wait in the port
+    if (page < MMBasicPage || page > AppletsPage) {
+        // The board pages read nothing; the bytes wait for a later event, in one compact buffer.
+        m_window.serial()->keepWaiting();
+        return;
+    }
 
     SerialLink *serial = m_window.serial();
     const QByteArray bytes = serial->read(MaxBytesPerDrain);
@@ -58,6 +59,10 @@ void ReceiveRouter::Serial1_DataAvailable()
             break;
         }
     }
+    // The widgets are told once per drain, not per byte.
+    if (m_stored)
+        m_window.debugWindow()->bytesStored();
+    m_stored = false;
     if (serial->bytesAvailable() > 0)
         scheduleDrain();
 }

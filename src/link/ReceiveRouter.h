@@ -38,4 +38,5 @@ class ReceiveRouter : public QObject
     ByteStep m_consoleStep;
     ByteStep m_utilityReaction;
     bool m_drainScheduled = false;
+    bool m_stored = false;
 };

@@ -33,15 +33,21 @@ void SerialLink::close()
         closePort();
 }
 
+void SerialLink::keepWaiting()
+{
+    if (m_port.isOpen() && m_port.bytesAvailable() > 0)
+        m_kept += m_port.readAll();
+}
+
 void SerialLink::closePort()
 {
-    m_kept += m_port.readAll();
+    keepWaiting();
     m_port.close();
-    if (!m_kept.isEmpty()) {
+    if (keptCount() > 0) {
         // Whoever reads the line gets the kept bytes as if they had just arrived, but not from
         // inside the call or the error that closed the port.
         QTimer::singleShot(0, this, [this] {
-            if (!m_kept.isEmpty())
+            if (keptCount() > 0)
                 emit dataAvailable();
         });
     }
@@ -67,7 +73,7 @@ void SerialLink::write(const QString &text)
 
 qint64 SerialLink::bytesAvailable() const
 {
-    return m_kept.size() + (m_port.isOpen() ? m_port.bytesAvailable() : 0);
+    return keptCount() + (m_port.isOpen() ? m_port.bytesAvailable() : 0);
 }
 
 QByteArray SerialLink::read(qint64 maxBytes)
@@ -75,9 +81,13 @@ QByteArray SerialLink::read(qint64 maxBytes)
     if (maxBytes <= 0)
         return {};
     QByteArray bytes;
-    if (!m_kept.isEmpty()) {
-        bytes = m_kept.left(maxBytes);
-        m_kept.remove(0, bytes.size());
+    if (keptCount() > 0) {
+        bytes = m_kept.mid(m_keptRead, maxBytes);
+        m_keptRead += bytes.size();
+        if (m_keptRead == m_kept.size()) {
+            m_kept = QByteArray();
+            m_keptRead = 0;
+        }
     }
     if (bytes.size() < maxBytes && m_port.isOpen())
         bytes += m_port.read(maxBytes - bytes.size());

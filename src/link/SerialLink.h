@@ -26,6 +26,10 @@ class SerialLink : public QObject
     void write(const QString &text); // Latin-1: one character per byte
     qint64 bytesAvailable() const;
     QByteArray read(qint64 maxBytes);
+    // Takes what the port has received into one compact buffer, which the next reads hand out
+    // first, oldest first: bytes that wait to be read cost one byte of memory each, however
+    // small the pieces in which the board wrote them (the port keeps each piece apart).
+    void keepWaiting();
 
     QSerialPort *port() { return &m_port; }
 
@@ -42,5 +46,10 @@ class SerialLink : public QObject
     void closePort();
 
     QSerialPort m_port;
-    QByteArray m_kept; // read from the port before it closed, not yet handed out
+    qint64 keptCount() const { return m_kept.size() - m_keptRead; }
+
+    // Taken from the port (before it closed, or while nobody read the line), not yet handed
+    // out from m_keptRead on.
+    QByteArray m_kept;
+    qint64 m_keptRead = 0;
 };

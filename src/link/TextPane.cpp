@@ -39,16 +39,6 @@ void TextPane::setText(const QString &text)
     changed();
 }
 
-void TextPane::setBreakEvery(int blanks)
-{
-    m_breakEvery = qMax(0, blanks);
-    if (m_shown > 0 || m_replace) {
-        m_shown = 0;
-        m_replace = true;
-        changed();
-    }
-}
-
 void TextPane::changed()
 {
     // A hidden pane is caught up when it is shown.
@@ -81,8 +71,7 @@ bool TextPane::catchUp(int budget)
     DisplayLines::Tail tail;
     if (!m_replace)
         tail = DisplayLines::tailOf(m_view->document());
-    const QString text =
-        DisplayLines::shown(QStringView(m_model).mid(m_shown, count), tail, m_breakEvery);
+    const QString text = DisplayLines::shown(QStringView(m_model).mid(m_shown, count), tail);
     if (m_replace) {
         m_view->setPlainText(text);
     } else {
@@ -113,9 +102,6 @@ void TextPane::takeUserEdit()
     // The user typed into or cut from the pane: what they see becomes the text, with whatever
     // had not been shown yet added at its end first.
     flush();
-    QString seen = DisplayLines::textOf(m_view->document());
-    if (m_breakEvery > 0) // its line breaks are the display's; the text has none
-        seen.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_model = seen;
+    m_model = DisplayLines::textOf(m_view->document());
     m_shown = int(m_model.size());
 }

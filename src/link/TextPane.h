@@ -33,10 +33,6 @@ class TextPane : public QObject
 
     QPlainTextEdit *view() const { return m_view; }
 
-    // The widget shows every n-th blank of the text as a line break (0: none). A text without
-    // line breaks is laid out again whole on every change, so a pane that grows one long line
-    // would slow down with its length; the model keeps the blanks.
-    void setBreakEvery(int blanks);
     // While the widget is hidden, its update waits until it is shown.
     void setIdleWhileHidden(bool idle) { m_idleWhileHidden = idle; }
 
@@ -56,6 +52,5 @@ class TextPane : public QObject
     bool m_replace = false;
     bool m_updating = false;
     bool m_idleWhileHidden = false;
-    int m_breakEvery = 0;
     UpdatePacer *m_pacer;
 };

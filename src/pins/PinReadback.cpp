@@ -2,7 +2,7 @@
 
 #include "app/Window1.h"
 #include "link/AnswerText.h"
-#include "link/TextPane.h"
+#include "link/ReceivePane.h"
 #include "pins/PinRow.h"
 
 #include <QTimer>
@@ -17,7 +17,7 @@ void PinReadback::Timer4_Action()
 {
     // The final line break and the prompt go, whatever has arrived by now: an answer still on
     // its way is cut short rather than waited for.
-    TextPane *buffer = m_window.receiveBuffer();
+    ReceivePane *buffer = m_window.receiveBuffer();
     const QString text = AnswerText::withoutPrompt(buffer->text());
     buffer->setText(text);
 

@@ -2,7 +2,7 @@
 
 #include "app/Window1.h"
 #include "link/SerialLink.h"
-#include "link/TextPane.h"
+#include "link/ReceivePane.h"
 #include "pins/PinRow.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "app/Window1.h"
 #include "link/AnswerText.h"
 #include "link/SerialLink.h"
-#include "link/TextPane.h"
+#include "link/ReceivePane.h"
 #include "ui/TextArea.h"
 
 #include <QPushButton>

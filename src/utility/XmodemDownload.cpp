@@ -3,6 +3,7 @@
 #include "app/Window1.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
+#include "link/ReceivePane.h"
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"

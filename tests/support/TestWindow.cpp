@@ -40,7 +40,7 @@ QTimer *TestWindow::timer(const QString &name)
     return m_window->timer(name);
 }
 
-TextPane *TestWindow::receiveBuffer()
+ReceivePane *TestWindow::receiveBuffer()
 {
     return m_window->receiveBuffer();
 }

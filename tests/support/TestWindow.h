@@ -3,11 +3,11 @@
 #include "FakePlatform.h"
 #include "SimBoard.h"
 #include "app/Window1.h"
+#include "link/ReceivePane.h"
 
 #include <memory>
 
 class QTimer;
-class TextPane;
 
 // A main window talking to a simulated board over a pseudo-terminal: the port list holds the
 // board's line, and the window is shown with the port opened, as a user would leave it.
@@ -27,7 +27,7 @@ public:
 
     template <class T> T *ctl(const QString &name) { return m_window->ctl<T>(name); }
     QTimer *timer(const QString &name);
-    TextPane *receiveBuffer();
+    ReceivePane *receiveBuffer();
     void showPage(int index);
     void click(const QString &buttonName);
 

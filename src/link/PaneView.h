@@ -1,0 +1,84 @@
+#pragma once
+
+#include "link/LineSource.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QTextLayout>
+#include <memory>
+
+// A multi-line text widget that draws its text from a LineSource and keeps the layouts of the
+// lines on screen only, so its memory does not grow with the text. The user reads, selects,
+// copies and edits it as a plain text area: the lines wrap at the widget's width, the view
+// stays at the end while it is there, and an edit is handed to the source.
+class PaneView : public QAbstractScrollArea
+{
+    Q_OBJECT
+  public:
+    explicit PaneView(QWidget *parent = nullptr);
+
+    void setSource(LineSource *source);
+    // The source changed: only by growing at its end, or (`anywhere`) in any way.
+    void refresh(bool anywhere);
+
+    // Every line as shown, each break a line feed.
+    QString toPlainText();
+    QString selectedText();
+    bool hasSelection() const { return m_anchor != m_caret; }
+    bool isReadOnly() const { return false; }
+    qint64 caretPosition() const { return m_caret; }
+    void setCaretPosition(qint64 position, bool select = false);
+    void moveCaretToEnd() { setCaretPosition(m_source ? m_source->size() : 0); }
+    // Whether the end of the text is on screen.
+    bool endVisible();
+
+    void copy();
+    void cut();
+    void paste();
+    void selectAll();
+    void undo() {}
+    void removeSelectedText() { insert(QString()); }
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    struct Laid {
+        LineSource::Line line;
+        std::shared_ptr<QTextLayout> layout;
+        int height = 0;
+    };
+    // A line on screen, where the last paint put it.
+    struct Row {
+        qint64 index;
+        int top;
+    };
+
+    const Laid &laid(qint64 index);
+    void dropLayouts() { m_laid.clear(); }
+    void updateRange();
+    qint64 lastTop();
+    int textWidth() const;
+    qint64 positionAt(const QPoint &point);
+    void insert(const QString &text);
+    void showCaret();
+    void moveCaret(qint64 position, bool select);
+    qint64 lineMove(int lines);
+
+    LineSource *m_source = nullptr;
+    QHash<qint64, Laid> m_laid;
+    QVector<Row> m_rows;
+    qint64 m_lines = 1;
+    qint64 m_anchor = 0;
+    qint64 m_caret = 0;
+};

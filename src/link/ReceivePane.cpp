@@ -1,0 +1,270 @@
+#include "link/ReceivePane.h"
+
+#include "link/DebugWindow.h"
+#include "link/DisplayLines.h"
+#include "link/PaneView.h"
+#include "link/ReceivedBytes.h"
+#include "link/UpdatePacer.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+namespace
+{
+// Display lines between two marks: finding a line walks at most this many from a mark.
+constexpr int MarkLines = 64;
+// Sixteen byte values to a line of the hex pane, as in a dump.
+constexpr int HexEntriesPerLine = 16;
+
+} // namespace
+
+ReceivePane::ReceivePane(Kind kind, ReceivedBytes &bytes, PaneView *view, QObject *parent)
+    : QObject(parent), m_kind(kind), m_bytes(bytes), m_view(view),
+      m_pacer(new UpdatePacer([this] { pacedFlush(); }, this)), m_start(bytes.end()),
+      m_breakEvery(kind == Hex ? HexEntriesPerLine : 0)
+{
+    m_bytes.addReader(&m_start);
+    restart();
+    m_view->setSource(this);
+    m_view->installEventFilter(this);
+}
+
+qint64 ReceivePane::unitCount() const
+{
+    return m_own.size() + (m_bytes.end() - m_start);
+}
+
+int ReceivePane::unitCharacters(qint64 unit, char *out) const
+{
+    if (unit < m_own.size()) {
+        out[0] = m_own.at(unit);
+        return 1;
+    }
+    const char byte = m_bytes.at(m_start + unit - m_own.size());
+    if (m_kind == Hex)
+        return DebugWindow::hexEntry(static_cast<unsigned char>(byte), out);
+    out[0] = byte;
+    return 1;
+}
+
+ReceivePane::Step ReceivePane::advance(Walk &walk, QString *shown) const
+{
+    // The same breaks as DisplayLines::shown: a CR and an LF end a line each, a long run is
+    // continued on a new line, and on the hex pane every sixteenth blank ends a line.
+    if (walk.unit >= unitCount())
+        return Step::End;
+    char chars[3];
+    const int n = unitCharacters(walk.unit, chars);
+    const char c = chars[walk.sub];
+    bool lineEnd = c == '\n' || c == '\r';
+    if (!lineEnd && walk.run >= DisplayLines::SoftBreakChars) {
+        walk.run = 0;
+        walk.blanks = 0;
+        return Step::LineEnd;
+    }
+    if (!lineEnd && m_breakEvery > 0 && c == ' ')
+        lineEnd = ++walk.blanks == m_breakEvery;
+    if (++walk.sub == n) {
+        walk.sub = 0;
+        ++walk.unit;
+    }
+    ++walk.position;
+    if (lineEnd) {
+        walk.run = 0;
+        walk.blanks = 0;
+        return Step::LineEnd;
+    }
+    if (shown)
+        shown->append(QLatin1Char(c));
+    ++walk.run;
+    return Step::Character;
+}
+
+void ReceivePane::restart()
+{
+    m_marks.clear();
+    m_marks.append(Walk());
+    m_indexed = Walk();
+    m_lines = 0;
+    m_nextAfter = -1;
+}
+
+void ReceivePane::index()
+{
+    for (;;) {
+        const Step step = advance(m_indexed, nullptr);
+        if (step == Step::End)
+            return;
+        if (step == Step::LineEnd && ++m_lines % MarkLines == 0)
+            m_marks.append(m_indexed);
+    }
+}
+
+qint64 ReceivePane::lineCount()
+{
+    index();
+    return m_lines + 1;
+}
+
+LineSource::Line ReceivePane::line(qint64 index)
+{
+    this->index();
+    index = std::clamp<qint64>(index, 0, m_lines);
+    Walk walk;
+    if (m_nextAfter >= 0 && index == m_nextAfter + 1) {
+        walk = m_next;
+    } else {
+        walk = m_marks.at(index / MarkLines);
+        for (qint64 skip = index % MarkLines; skip > 0;) {
+            if (advance(walk, nullptr) == Step::LineEnd)
+                --skip;
+        }
+    }
+    Line result;
+    result.start = walk.position;
+    Step step;
+    do {
+        step = advance(walk, &result.text);
+    } while (step == Step::Character);
+    result.next = walk.position;
+    if (step == Step::LineEnd) {
+        m_next = walk;
+        m_nextAfter = index;
+    }
+    return result;
+}
+
+qint64 ReceivePane::lineAt(qint64 position)
+{
+    index();
+    const auto mark = std::upper_bound(m_marks.cbegin(), m_marks.cend(), position,
+                                       [](qint64 p, const Walk &w) { return p < w.position; });
+    qint64 line = qint64(mark - m_marks.cbegin() - 1) * MarkLines;
+    Walk walk = *(mark - 1);
+    for (;;) {
+        const Step step = advance(walk, nullptr);
+        if (step == Step::End || (step == Step::LineEnd && walk.position > position))
+            return line;
+        if (step == Step::LineEnd)
+            ++line;
+    }
+}
+
+qint64 ReceivePane::size() const
+{
+    const QByteArrayView received = m_bytes.from(m_start);
+    qint64 n = m_own.size() + received.size();
+    if (m_kind == Hex) {
+        for (const char c : received)
+            n += 1 + (static_cast<unsigned char>(c) >= 16);
+    }
+    return n;
+}
+
+QByteArray ReceivePane::latin1Text() const
+{
+    const QByteArrayView received = m_bytes.from(m_start);
+    QByteArray text = m_own;
+    if (m_kind == Text)
+        return text.append(received);
+    text.reserve(m_own.size() + 3 * received.size());
+    char entry[3];
+    for (const char c : received)
+        text.append(entry, DebugWindow::hexEntry(static_cast<unsigned char>(c), entry));
+    return text;
+}
+
+QString ReceivePane::text() const
+{
+    return QString::fromLatin1(latin1Text());
+}
+
+int ReceivePane::lastCharacter() const
+{
+    const qint64 units = unitCount();
+    if (units == 0)
+        return -1;
+    char chars[3];
+    const int n = unitCharacters(units - 1, chars);
+    return static_cast<unsigned char>(chars[n - 1]);
+}
+
+bool ReceivePane::endsWith(QLatin1String s, Qt::CaseSensitivity cs) const
+{
+    const QByteArrayView received = m_bytes.from(m_start);
+    if (m_kind == Text && received.size() >= s.size())
+        return QLatin1String(received.data(), received.size()).endsWith(s, cs);
+    return QLatin1String(latin1Text()).endsWith(s, cs);
+}
+
+bool ReceivePane::contains(QLatin1String s, Qt::CaseSensitivity cs) const
+{
+    const QByteArrayView received = m_bytes.from(m_start);
+    if (m_kind == Hex || s.isEmpty())
+        return QLatin1String(latin1Text()).contains(s, cs);
+    const QLatin1String own(m_own);
+    const QLatin1String rest(received.data(), received.size());
+    if (own.contains(s, cs) || rest.contains(s, cs))
+        return true;
+    // Where the own text meets the received bytes.
+    const qint64 reach = s.size() - 1;
+    const QByteArray seam =
+        m_own.right(reach).append(received.first(std::min(reach, received.size())));
+    return QLatin1String(seam).contains(s, cs);
+}
+
+void ReceivePane::setText(const QString &text)
+{
+    m_own = text.toLatin1();
+    m_start = m_bytes.end();
+    m_bytes.release();
+    restart();
+    changed(true);
+}
+
+void ReceivePane::replace(qint64 from, qint64 to, const QString &text)
+{
+    // What the user sees becomes the text: the edit is made on the whole of it.
+    QByteArray whole = latin1Text();
+    from = std::clamp<qint64>(from, 0, whole.size());
+    to = std::clamp<qint64>(to, from, whole.size());
+    whole.replace(from, to - from, text.toLatin1());
+    m_own = whole;
+    m_start = m_bytes.end();
+    m_bytes.release();
+    restart();
+    changed(true);
+}
+
+void ReceivePane::changed(bool anywhere)
+{
+    m_pending = true;
+    m_anywhere = m_anywhere || anywhere;
+    // A hidden pane is caught up when it is shown.
+    if (m_view->isVisible())
+        m_pacer->request();
+}
+
+void ReceivePane::flush()
+{
+    if (!m_pending)
+        return;
+    m_view->refresh(m_anywhere);
+    m_pending = false;
+    m_anywhere = false;
+    m_pacer->served();
+}
+
+void ReceivePane::pacedFlush()
+{
+    if (m_view->isVisible())
+        flush();
+}
+
+bool ReceivePane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::Show && m_pending)
+        m_pacer->request();
+    return QObject::eventFilter(watched, event);
+}
