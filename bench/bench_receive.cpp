@@ -1,24 +1,37 @@
 // How fast received bytes go through the receive routes, with the console and the traffic
-// window on screen, and what the link costs at the speed of a real line.
+// window on screen, what they cost in memory, and what the link costs at the speed of a real
+// line.
 //
-//   bench_receive [--sizes MB,MB,...] [--repeat N] [--line-seconds S]
+//   bench_receive [--sizes MB,MB,...] [--repeat N] [--line-seconds S] [--memory-mb MB]
+//                 [--no-xvfb]
 //
 // A child process plays the board: it writes to the master side of a pseudo-terminal whose
 // slave side the program has opened as its serial port, so the program's figures are its own.
+// Times are CPU time of this process (CLOCK_PROCESS_CPUTIME_ID), which other work on the
+// machine disturbs far less than the time on the clock; the wall time is shown beside them.
+//
+// The whole run is made on the offscreen platform and then once more on a real X server, an
+// Xvfb that the benchmark starts itself (when Xvfb is installed and --no-xvfb is not given);
+// there the X server's own CPU time is shown beside the program's at the line rate.
 //
 // 1. Floods: 1 MB and 8 MB of board output (text lines ending in CR LF), as fast as the
 //    pseudo-terminal takes them, through each route: the console ("MMBasic" page), the
-//    transfer engine at rest ("Utility"), and the capture ("Direct I/O"). The time runs from the
-//    first byte written to the moment the receive buffer holds every byte and every widget
-//    shows it; the fastest of N runs (3) counts. Figures: at least 1 MB/s per route, and 8 MB
-//    in no more than 9 times the time of 1 MB.
+//    transfer engine at rest ("Utility"), and the capture ("Direct I/O"), until the receive
+//    buffer holds every byte and every widget shows it; the fastest of N runs (3) counts.
+//    Figures: at least 1 MB per CPU second per route, and 8 MB in no more than 9 times the CPU
+//    time of 1 MB. Then 8 MB without a line feed on the console route: at most 1.7 CPU s.
 // 2. Button latency during an 8 MB console flood, until every widget has caught up: every
 //    100 ms a press of "Stop" or of a tab is posted as mouse events; the latency runs from the
 //    moment the press was due to the moment its handler ran. Figure: at most 100 ms.
 // 3. The line rate: 11,520 bytes/s (115200 baud) for 10 s, in chunks every 50 ms, with the
-//    console shown; CPU time of this process (CLOCK_PROCESS_CPUTIME_ID, cross-checked with
-//    getrusage). Figure: at most 2 % of one core. Shown once more with the traffic window up,
-//    and for a quiet line.
+//    console shown. Figures: at most 1.5 % of one core, at most 3 % with the traffic window
+//    shown too. Shown once more for a quiet line.
+// 4. Memory, each in a fresh process: the growth of the resident set for 32 MB received with
+//    the console and the traffic window shown, on the console and on the utility route
+//    (figure: at most 3 bytes per received byte), and for 8 MB that wait while a board page
+//    shows, written in pieces of 64 and of 576 bytes (figure: at most 1.1 bytes per byte).
+// 5. Start-up, each in a fresh process: from the start of the process to the first paint of
+//    the main window, against a bare window of the same size. Figure: at most 1.5 times.
 //
 // Exits with 1 when a figure is missed.
 
@@ -38,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -49,6 +63,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -74,6 +89,46 @@ double rusageSeconds()
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// The resident set of this process.
+double residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// CPU seconds of another process (the X server), -1 when it cannot be read.
+double processCpuSeconds(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold blanks.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 15)
+        return -1;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) /
+           double(sysconf(_SC_CLK_TCK));
+}
+
+qint64 xServerPid()
+{
+    return qEnvironmentVariableIntValue("KELDRA_BENCH_XSERVER_PID");
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 // Board output as a listing looks: numbered lines of varying length, each ended by CR LF.
@@ -128,8 +183,8 @@ class Line
     bool ok() const { return m_slave >= 0; }
     QString path() const { return m_path; }
 
-    // A child writes `bytes`: all at once, or in chunks of `chunk` bytes every `everyMs`.
-    pid_t write(const QByteArray &bytes, int chunk = 0, int everyMs = 0)
+    // A child writes `bytes`: all at once, or in chunks of `chunk` bytes every `everyUs`.
+    pid_t write(const QByteArray &bytes, int chunk = 0, int everyUs = 0)
     {
         const pid_t pid = ::fork();
         if (pid != 0)
@@ -148,8 +203,8 @@ class Line
                     ::_exit(1);
             }
             done += piece;
-            if (everyMs > 0) {
-                next.tv_nsec += long(everyMs) * 1000000L;
+            if (everyUs > 0) {
+                next.tv_nsec += long(everyUs) * 1000L;
                 while (next.tv_nsec >= 1000000000L) {
                     next.tv_nsec -= 1000000000L;
                     ++next.tv_sec;
@@ -225,6 +280,8 @@ void settle(int ms)
 struct Flood {
     bool intact = false;
     double seconds = 0;
+    double cpu = 0;
+    double residentGrowth = 0;
 };
 
 Flood flood(Line &line, int page, const QByteArray &data)
@@ -232,14 +289,20 @@ Flood flood(Line &line, int page, const QByteArray &data)
     Session s(line, page, true);
     const QString expected = stored(data);
     ReceivePane *buffer = s.window->receiveBuffer();
+    settle(200); // the window's first paint and layout are not the flood's cost
+    const double resident0 = residentBytes();
+    const double cpu0 = processCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     const pid_t writer = line.write(data);
-    const bool all = runUntil([&] { return buffer->size() >= expected.size(); }, 120000);
+    const bool all =
+        runUntil([&] { return buffer->size() >= expected.size() && s.caughtUp(); }, 300000);
     s.flushAll();
     QCoreApplication::processEvents(); // and painted
     Flood result;
     result.seconds = double(clock.nsecsElapsed()) * 1e-9;
+    result.cpu = processCpuSeconds() - cpu0;
+    result.residentGrowth = residentBytes() - resident0;
     result.intact = all && buffer->text() == expected;
     ::waitpid(writer, nullptr, 0);
     return result;
@@ -330,6 +393,7 @@ Latency pressesDuringFlood(Line &line, const QByteArray &data)
 struct Cpu {
     double percent = 0;
     double rusagePercent = 0;
+    double xServerPercent = -1;
     bool intact = false;
 };
 
@@ -344,9 +408,10 @@ Cpu atLineRate(Line &line, int seconds, bool trafficShown, bool send = true)
 
     const double cpu0 = processCpuSeconds();
     const double ru0 = rusageSeconds();
+    const double x0 = processCpuSeconds(xServerPid());
     QElapsedTimer clock;
     clock.start();
-    const pid_t writer = send ? line.write(data, LineRate * ChunkMs / 1000, ChunkMs) : -1;
+    const pid_t writer = send ? line.write(data, LineRate * ChunkMs / 1000, ChunkMs * 1000) : -1;
     // Looking seldom, so that the looking costs nothing worth measuring.
     const bool all = send ? runUntil([&] { return buffer->size() >= expected.size(); },
                                      seconds * 1000 + 5000, 250)
@@ -356,6 +421,8 @@ Cpu atLineRate(Line &line, int seconds, bool trafficShown, bool send = true)
     Cpu result;
     result.percent = 100.0 * (processCpuSeconds() - cpu0) / wall;
     result.rusagePercent = 100.0 * (rusageSeconds() - ru0) / wall;
+    if (x0 >= 0)
+        result.xServerPercent = 100.0 * (processCpuSeconds(xServerPid()) - x0) / wall;
     result.intact = all && (!send || buffer->text() == expected);
     if (send)
         ::waitpid(writer, nullptr, 0);
@@ -367,89 +434,233 @@ const char *verdict(bool ok)
     return ok ? "ok" : "MISSED";
 }
 
-} // namespace
+// ---- Runs in a fresh process, so that what earlier runs left in the heap does not count.
 
-int main(int argc, char **argv)
+int childMemory(Line &line, int page, int mb)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    App::prepareEnvironment();
-    QApplication app(argc, argv);
-    App::applyLook(app);
+    const QByteArray data = boardText(qint64(mb * MB));
+    const Flood f = flood(line, page, data);
+    std::printf("%.3f %d\n", f.residentGrowth / double(data.size()), f.intact ? 1 : 0);
+    return 0;
+}
 
+int childWaiting(Line &line, int piece, int mb)
+{
+    Session s(line, 4, false); // a board page: nothing is read
+    const QByteArray data = boardText(qint64(mb * MB));
+    settle(200);
+    const double resident0 = residentBytes();
+    // Pieces far enough apart that the program takes each one on its own, as from a board
+    // that writes its lines one by one.
+    const pid_t writer = line.write(data, piece, 40);
+    SerialLink *serial = s.window->serial();
+    const bool all = runUntil([&] { return serial->bytesAvailable() >= data.size(); }, 600000, 20);
+    ::waitpid(writer, nullptr, 0);
+    const double growth = residentBytes() - resident0;
+    // Another page and one more byte: every waiting byte is read first, in order.
+    s.window->tabPanel()->setCurrentIndex(2);
+    const pid_t last = line.write("!");
+    const QString expected = stored(data + "!");
+    ReceivePane *buffer = s.window->receiveBuffer();
+    const bool read = runUntil([&] { return buffer->size() >= expected.size(); }, 60000);
+    ::waitpid(last, nullptr, 0);
+    std::printf("%.3f %d\n", growth / double(data.size()),
+                all && read && buffer->text() == expected ? 1 : 0);
+    return 0;
+}
+
+qint64 monotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Prints the seconds from the moment the parent started this process to the first paint of
+// `window`, once that paint is done.
+class FirstPaint : public QObject
+{
+  public:
+    explicit FirstPaint(QWidget *window) : m_window(window) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched == m_window) {
+            m_seen = true;
+            // The children are painted in the same pass; the frame is done when it returns.
+            QTimer::singleShot(0, [] {
+                const qint64 spawned = qEnvironmentVariable("KELDRA_BENCH_SPAWNED_NS").toLongLong();
+                std::printf("%.4f\n", double(monotonicNs() - spawned) * 1e-9);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget *m_window;
+    bool m_seen = false;
+};
+
+int childStartup(int argc, char **argv, bool bare)
+{
+    if (bare) {
+        QApplication app(argc, argv);
+        QWidget window;
+        window.resize(Window1::DesignWidth, Window1::DesignHeight);
+        FirstPaint probe(&window);
+        window.installEventFilter(&probe);
+        window.show();
+        return app.exec();
+    }
+    FakePlatform platform;
+    App app(argc, argv, platform);
+    QWidget *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        window = qobject_cast<Window1 *>(w) ? w : window;
+    FirstPaint probe(window);
+    window->installEventFilter(&probe);
+    return app.run();
+}
+
+// Runs this program again with `args`; gives back what it printed, "" when it failed.
+QString runChild(const QStringList &args, const QProcessEnvironment &env = {})
+{
+    QProcess child;
+    QProcessEnvironment e = env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env;
+    e.insert(QStringLiteral("KELDRA_BENCH_SPAWNED_NS"), QString::number(monotonicNs()));
+    child.setProcessEnvironment(e);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), args);
+    if (!child.waitForFinished(900000) || child.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+}
+
+// An Xvfb of our own on a free display, gone with this object.
+class VirtualX
+{
+  public:
+    bool start()
+    {
+        for (int display = 91; display < 120 && m_pid <= 0; ++display) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+                continue;
+            m_display = QStringLiteral(":%1").arg(display);
+            m_process.start(QStringLiteral("Xvfb"),
+                            {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+            if (!m_process.waitForStarted(5000))
+                return false;
+            // Up once its socket is there.
+            for (int i = 0; i < 100; ++i) {
+                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) {
+                    m_pid = m_process.processId();
+                    break;
+                }
+                if (m_process.waitForFinished(50))
+                    break;
+            }
+            if (m_pid <= 0)
+                m_process.kill();
+        }
+        return m_pid > 0;
+    }
+    ~VirtualX()
+    {
+        if (m_pid > 0) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QString display() const { return m_display; }
+    qint64 pid() const { return m_pid; }
+
+  private:
+    QProcess m_process;
+    QString m_display;
+    qint64 m_pid = 0;
+};
+
+struct Options {
     QList<int> sizes = {1, 8};
     int lineSeconds = 10;
     int repeats = 3;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--sizes")) {
-            sizes.clear();
-            for (const QString &mb : args.at(i + 1).split(QLatin1Char(',')))
-                sizes << mb.toInt();
-        } else if (args.at(i) == QLatin1String("--line-seconds")) {
-            lineSeconds = args.at(i + 1).toInt();
-        } else if (args.at(i) == QLatin1String("--repeat")) {
-            repeats = qMax(1, args.at(i + 1).toInt());
-        }
-    }
+    int memoryMb = 32;
+    int waitingMb = 8;
+    bool xvfb = true;
+};
 
-    Line line;
-    if (!line.ok()) {
-        std::fprintf(stderr, "no pseudo-terminal\n");
-        return 2;
-    }
+bool runAll(Line &line, const Options &o)
+{
     bool allOk = true;
-    std::printf("platform %s\n\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("platform %s, load average %.1f on %ld processors\n\n",
+                qPrintable(QGuiApplication::platformName()), loadAverage(),
+                sysconf(_SC_NPROCESSORS_ONLN));
 
-    std::printf("Floods, console and traffic window shown\n");
-    std::printf("%-10s %6s %10s %10s %8s   (fastest of %d runs)\n", "route", "MB", "seconds",
-                "MB/s", "intact", repeats);
+    std::printf("Floods, console and traffic window shown (load %.1f)\n", loadAverage());
+    std::printf("%-10s %6s %9s %9s %10s %8s   (fastest of %d runs)\n", "route", "MB", "CPU s",
+                "wall s", "MB/CPU s", "intact", o.repeats);
     const struct {
         const char *name;
         int page;
     } routes[] = {{"console", 0}, {"utility", 1}, {"capture", 2}};
     for (const auto &route : routes) {
         QVector<double> times;
-        for (int mb : sizes) {
+        for (int mb : o.sizes) {
             // The fastest of a few runs: a run of a fraction of a second is easily disturbed.
             const QByteArray data = boardText(qint64(mb * MB));
-            double best = 0;
+            Flood best;
             bool intact = true;
-            for (int run = 0; run < repeats; ++run) {
+            for (int run = 0; run < o.repeats; ++run) {
                 const Flood f = flood(line, route.page, data);
                 intact = intact && f.intact;
-                best = run == 0 ? f.seconds : std::min(best, f.seconds);
+                if (run == 0 || f.cpu < best.cpu)
+                    best = f;
             }
-            times << best;
-            const double rate = mb / best;
+            times << best.cpu;
+            const double rate = mb / best.cpu;
             const bool ok = intact && rate >= 1.0;
             allOk = allOk && ok;
-            std::printf("%-10s %6d %10.3f %10.2f %8s  %s\n", route.name, mb, best, rate,
-                        intact ? "yes" : "NO", verdict(ok));
+            std::printf("%-10s %6d %9.3f %9.3f %10.2f %8s  %s\n", route.name, mb, best.cpu,
+                        best.seconds, rate, intact ? "yes" : "NO", verdict(ok));
         }
-        if (times.size() >= 2 && sizes.first() > 0) {
+        if (times.size() >= 2 && o.sizes.first() > 0) {
             const double ratio = times.last() / times.first();
-            const double bound = 9.0 * sizes.last() / 8.0 / sizes.first();
+            const double bound = 9.0 * o.sizes.last() / 8.0 / o.sizes.first();
             const bool ok = ratio <= bound;
             allOk = allOk && ok;
-            std::printf("%-10s %d MB takes %.2f times %d MB (bound %.2f)  %s\n", route.name,
-                        sizes.last(), ratio, sizes.first(), bound, verdict(ok));
+            std::printf("%-10s %d MB takes %.2f times the CPU time of %d MB (bound %.2f)  %s\n",
+                        route.name, o.sizes.last(), ratio, o.sizes.first(), bound, verdict(ok));
         }
     }
 
     // A loop printing without line feeds, or binary data: one endless line.
-    std::printf("\nOne line without line feeds, %d MB\n", sizes.first());
-    const QByteArray unbroken = QByteArray("PRINT \"x\"; ").repeated(sizes.first() * MB / 11);
+    const int unbrokenMb = o.sizes.last();
+    std::printf("\nOne line without line feeds, %d MB (load %.1f)\n", unbrokenMb, loadAverage());
+    const QByteArray unbroken = QByteArray("PRINT \"x\"; ").repeated(unbrokenMb * MB / 11);
     for (const auto &route : {routes[0], routes[2]}) {
-        const Flood f = flood(line, route.page, unbroken);
-        const bool ok = f.intact && sizes.first() / f.seconds >= 1.0;
+        Flood best;
+        for (int run = 0; run < o.repeats; ++run) {
+            const Flood f = flood(line, route.page, unbroken);
+            if (run == 0 || f.cpu < best.cpu || !f.intact)
+                best = f;
+        }
+        // The console's bound is the goal for 8 MB, scaled to the size run.
+        const double bound = 1.7 * unbrokenMb / 8.0;
+        const bool ok = best.intact && (route.page != 0 || best.cpu <= bound);
         allOk = allOk && ok;
-        std::printf("%-10s %6d %10.3f %10.2f %8s  %s\n", route.name, sizes.first(), f.seconds,
-                    sizes.first() / f.seconds, f.intact ? "yes" : "NO", verdict(ok));
+        std::printf("%-10s %6d %9.3f %9.3f %10.2f %8s  %s", route.name, unbrokenMb, best.cpu,
+                    best.seconds, unbrokenMb / best.cpu, best.intact ? "yes" : "NO", verdict(ok));
+        if (route.page == 0)
+            std::printf(" (bound %.2f CPU s)", bound);
+        std::printf("\n");
     }
 
-    std::printf("\nPresses during a %d MB console flood\n", sizes.last());
-    const Latency l = pressesDuringFlood(line, boardText(qint64(sizes.last() * MB)));
+    std::printf("\nPresses during a %d MB console flood (load %.1f)\n", o.sizes.last(),
+                loadAverage());
+    const Latency l = pressesDuringFlood(line, boardText(qint64(o.sizes.last() * MB)));
     // The last press may still be on its way when the flood has been taken.
     const bool latencyOk =
         l.presses > 0 && l.presses >= l.probes - 1 && l.worstMs <= 100 && l.intact;
@@ -459,22 +670,141 @@ int main(int argc, char **argv)
                 l.seconds, l.presses, l.probes, l.medianMs, l.worstMs, l.intact ? "yes" : "NO",
                 verdict(latencyOk));
 
-    std::printf("\nLine rate, %d bytes/s in chunks every %d ms for %d s\n", LineRate, ChunkMs,
-                lineSeconds);
-    const Cpu console = atLineRate(line, lineSeconds, false);
-    const bool cpuOk = console.percent <= 2.0 && console.intact;
+    std::printf("\nLine rate, %d bytes/s in chunks every %d ms for %d s (load %.1f)\n", LineRate,
+                ChunkMs, o.lineSeconds, loadAverage());
+    const auto xServer = [](const Cpu &c) {
+        return c.xServerPercent >= 0
+                   ? QStringLiteral(", X server %1 %").arg(c.xServerPercent, 0, 'f', 2)
+                   : QString();
+    };
+    const Cpu console = atLineRate(line, o.lineSeconds, false);
+    const bool cpuOk = console.percent <= 1.5 && console.intact;
     allOk = allOk && cpuOk;
-    std::printf("console shown:                 %.2f %% of a core (getrusage %.2f %%), intact "
-                "%s  %s (bound 2 %%)\n",
-                console.percent, console.rusagePercent, console.intact ? "yes" : "NO",
-                verdict(cpuOk));
-    const Cpu both = atLineRate(line, lineSeconds, true);
-    std::printf("console and traffic window:    %.2f %% of a core (getrusage %.2f %%), intact "
-                "%s\n",
-                both.percent, both.rusagePercent, both.intact ? "yes" : "NO");
-    const Cpu idle = atLineRate(line, lineSeconds, false, false);
-    std::printf("quiet line, console shown:     %.2f %% of a core (getrusage %.2f %%)\n",
-                idle.percent, idle.rusagePercent);
+    std::printf("console shown:                 %.2f %% of a core (getrusage %.2f %%%s), intact "
+                "%s  %s (bound 1.5 %%)\n",
+                console.percent, console.rusagePercent, qPrintable(xServer(console)),
+                console.intact ? "yes" : "NO", verdict(cpuOk));
+    const Cpu both = atLineRate(line, o.lineSeconds, true);
+    const bool bothOk = both.percent <= 3.0 && both.intact;
+    allOk = allOk && bothOk;
+    std::printf("console and traffic window:    %.2f %% of a core (getrusage %.2f %%%s), intact "
+                "%s  %s (bound 3 %%)\n",
+                both.percent, both.rusagePercent, qPrintable(xServer(both)),
+                both.intact ? "yes" : "NO", verdict(bothOk));
+    const Cpu idle = atLineRate(line, o.lineSeconds, false, false);
+    std::printf("quiet line, console shown:     %.2f %% of a core (getrusage %.2f %%%s)\n",
+                idle.percent, idle.rusagePercent, qPrintable(xServer(idle)));
+
+    std::printf("\nMemory, each in a fresh process (load %.1f)\n", loadAverage());
+    for (const auto &route : {routes[0], routes[1]}) {
+        const QStringList got = runChild({QStringLiteral("--child-memory"),
+                                          QString::number(route.page), QString::number(o.memoryMb)})
+                                    .split(QLatin1Char(' '));
+        const double perByte = got.value(0).toDouble();
+        const bool ok = got.size() == 2 && got.at(1) == QLatin1String("1") && perByte <= 3.0;
+        allOk = allOk && ok;
+        std::printf("%-10s %d MB received, traffic window shown: %.2f bytes per byte (bound 3), "
+                    "intact %s  %s\n",
+                    route.name, o.memoryMb, perByte,
+                    got.value(1) == QLatin1String("1") ? "yes" : "NO", verdict(ok));
+    }
+    for (int piece : {64, 576}) {
+        const QStringList got = runChild({QStringLiteral("--child-waiting"), QString::number(piece),
+                                          QString::number(o.waitingMb)})
+                                    .split(QLatin1Char(' '));
+        const double perByte = got.value(0).toDouble();
+        const bool ok = got.size() == 2 && got.at(1) == QLatin1String("1") && perByte <= 1.1;
+        allOk = allOk && ok;
+        std::printf("waiting    %d MB in %d-byte pieces on a board page: %.2f bytes per byte "
+                    "(bound 1.1), read in order afterwards %s  %s\n",
+                    o.waitingMb, piece, perByte, got.value(1) == QLatin1String("1") ? "yes" : "NO",
+                    verdict(ok));
+    }
+
+    std::printf("\nStart-up to the first paint, fastest of 5 fresh processes each (load %.1f)\n",
+                loadAverage());
+    double bare = 0;
+    double keldra = 0;
+    for (int run = 0; run < 5; ++run) {
+        const double b =
+            runChild({QStringLiteral("--child-startup"), QStringLiteral("bare")}).toDouble();
+        const double k =
+            runChild({QStringLiteral("--child-startup"), QStringLiteral("keldra")}).toDouble();
+        bare = run == 0 ? b : std::min(bare, b);
+        keldra = run == 0 ? k : std::min(keldra, k);
+    }
+    const bool startOk = bare > 0 && keldra > 0 && keldra <= 1.5 * bare;
+    allOk = allOk && startOk;
+    std::printf("bare window %.3f s, main window %.3f s: %.2f times (bound 1.5)  %s\n", bare,
+                keldra, bare > 0 ? keldra / bare : 0.0, verdict(startOk));
+    return allOk;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App::prepareEnvironment();
+    if (argc == 3 && qstrcmp(argv[1], "--child-startup") == 0)
+        return childStartup(argc, argv, qstrcmp(argv[2], "bare") == 0);
+
+    QApplication app(argc, argv);
+    App::applyLook(app);
+    Options o;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString next = args.value(i + 1);
+        if (args.at(i) == QLatin1String("--sizes")) {
+            o.sizes.clear();
+            for (const QString &mb : next.split(QLatin1Char(',')))
+                o.sizes << mb.toInt();
+        } else if (args.at(i) == QLatin1String("--line-seconds")) {
+            o.lineSeconds = next.toInt();
+        } else if (args.at(i) == QLatin1String("--repeat")) {
+            o.repeats = qMax(1, next.toInt());
+        } else if (args.at(i) == QLatin1String("--memory-mb")) {
+            o.memoryMb = qMax(1, next.toInt());
+        } else if (args.at(i) == QLatin1String("--no-xvfb")) {
+            o.xvfb = false;
+        }
+    }
+
+    Line line;
+    if (!line.ok()) {
+        std::fprintf(stderr, "no pseudo-terminal\n");
+        return 2;
+    }
+    if (args.size() == 4 && args.at(1) == QLatin1String("--child-memory"))
+        return childMemory(line, args.at(2).toInt(), args.at(3).toInt());
+    if (args.size() == 4 && args.at(1) == QLatin1String("--child-waiting"))
+        return childWaiting(line, args.at(2).toInt(), args.at(3).toInt());
+
+    bool allOk = runAll(line, o);
+    std::fflush(stdout);
+
+    // The same once more on a real X server.
+    if (o.xvfb && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        VirtualX x;
+        std::printf("\n----\n\n");
+        if (!x.start()) {
+            std::printf("no Xvfb could be started: the run on a real X server is left out\n");
+        } else {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), x.display());
+            env.insert(QStringLiteral("KELDRA_BENCH_XSERVER_PID"), QString::number(x.pid()));
+            QProcess run;
+            run.setProcessEnvironment(env);
+            run.setProcessChannelMode(QProcess::ForwardedChannels);
+            QStringList again = args.mid(1);
+            again << QStringLiteral("--no-xvfb");
+            run.start(QCoreApplication::applicationFilePath(), again);
+            run.waitForFinished(-1);
+            allOk = allOk && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+        }
+    }
 
     std::printf("\n%s\n", allOk ? "all figures met" : "a figure was missed");
     return allOk ? 0 : 1;

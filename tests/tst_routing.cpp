@@ -132,7 +132,11 @@ void TestRouting::boardPagesLeaveTheBytesWaiting()
 {
     QFETCH(int, page);
     m_t->showPage(page);
-    board().send("first ");
+    // In pieces, each taken from the port on its own.
+    board().send("fir");
+    QVERIFY(board().waitFor([&] { return w().serial()->bytesAvailable() == 3; }));
+    settle();
+    board().send("st ");
     QVERIFY(board().waitFor([&] { return w().serial()->bytesAvailable() == 6; }));
     settle();
     QCOMPARE(buffer()->text(), QString());

@@ -7,6 +7,7 @@
 #include "link/TextPane.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,6 +43,9 @@ class TestTraffic : public QObject
     void floodIsShownInSlicesAndWhole();
     void longRunWithoutLineFeedIsFastAndExact();
     void userEditAfterALongRunLeavesOutTheSoftBreaks();
+    void selectAllAndCopyGiveTheLinesShown();
+    void receiveBufferSearchesItsTextAndTheBytesAfterIt_data();
+    void receiveBufferSearchesItsTextAndTheBytesAfterIt();
 
   private:
     Window1 &w() { return m_t->window(); }
@@ -315,6 +319,71 @@ void TestTraffic::userEditAfterALongRunLeavesOutTheSoftBreaks()
     hex->view()->moveCaretToEnd();
     QTest::keyClicks(hex->view(), "Z");
     QCOMPARE(hex->text(), hexEntries(bytes + "y") + "Z");
+}
+
+void TestTraffic::selectAllAndCopyGiveTheLinesShown()
+{
+    checkBox()->click();
+    const QByteArray bytes = "ab\ncd" + QByteArray(300, 'x');
+    receive(bytes);
+    ReceivePane *buffer = traffic()->buffer();
+    buffer->view()->setFocus();
+    QTest::keyClick(buffer->view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(buffer->view(), Qt::Key_C, Qt::ControlModifier);
+    // The long run is shown, and copied, in lines of 256 characters.
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             "ab\ncd" + QString(254, 'x') + "\n" + QString(46, 'x'));
+    // A part of it, taken with the keys.
+    buffer->view()->setCaretPosition(1);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(buffer->view(), Qt::Key_Right, Qt::ShiftModifier);
+    buffer->view()->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("b\nc"));
+    QCOMPARE(buffer->text(), QString::fromLatin1(bytes)); // copying changes nothing
+
+    ReceivePane *hex = traffic()->hexBuffer();
+    hex->view()->selectAll();
+    hex->view()->copy();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+    QCOMPARE(lines.size(), int(bytes.size() + 15) / 16);
+    QCOMPARE(lines.first(), hexEntries(bytes.left(16)).chopped(1));
+}
+
+void TestTraffic::receiveBufferSearchesItsTextAndTheBytesAfterIt_data()
+{
+    // What a feature set the receive buffer to, what arrived after it, and what is looked for.
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("contains");
+    QTest::addColumn<bool>("endsWith");
+    QTest::newRow("in the bytes") << "" << QByteArray("x Press any key ...") << "PRESS ANY KEY ..."
+                                  << true << true;
+    QTest::newRow("across the seam") << "DuinoM" << QByteArray("ite MMBasic") << "DUINOMITE"
+                                     << true << false;
+    QTest::newRow("ending across the seam") << "PRESS ANY" << QByteArray(" KEY ...")
+                                            << "press any key ..." << true << true;
+    QTest::newRow("in the own text only") << "DuinoMite" << QByteArray("\n> ") << "duinomite"
+                                          << true << false;
+    QTest::newRow("nowhere") << "Duino" << QByteArray(" Mite") << "duinomite" << false << false;
+}
+
+void TestTraffic::receiveBufferSearchesItsTextAndTheBytesAfterIt()
+{
+    QFETCH(QString, own);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, contains);
+    QFETCH(bool, endsWith);
+    ReceivePane *buffer = traffic()->buffer();
+    buffer->setText(own);
+    receive(bytes);
+    QCOMPARE(buffer->text(), own + QString::fromLatin1(bytes));
+    const QByteArray latin1 = text.toLatin1();
+    QCOMPARE(buffer->contains(QLatin1String(latin1), Qt::CaseInsensitive), contains);
+    QCOMPARE(buffer->endsWith(QLatin1String(latin1), Qt::CaseInsensitive), endsWith);
+    QCOMPARE(buffer->contains(QLatin1String(latin1)), false); // another case
+    QCOMPARE(buffer->lastCharacter(), int(buffer->text().back().unicode()));
 }
 
 QTEST_MAIN(TestTraffic)

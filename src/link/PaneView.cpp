@@ -255,7 +255,7 @@ qint64 PaneView::lineMove(int lines)
     const qint64 at = m_source->lineAt(m_caret);
     const LineSource::Line here = m_source->line(at);
     const qint64 column = m_caret - here.start;
-    const qint64 target = std::clamp<qint64>(at + lines, 0, m_lines - 1);
+    const qint64 target = std::clamp<qint64>(at + lines, 0, m_source->lineCount() - 1);
     const LineSource::Line there = m_source->line(target);
     return there.start + std::min<qint64>(column, there.text.size());
 }
@@ -281,13 +281,14 @@ QString PaneView::selectedText()
     QString text;
     if (!m_source || from == to)
         return text;
-    for (qint64 i = m_source->lineAt(from); i < m_lines; ++i) {
+    const qint64 lines = m_source->lineCount();
+    for (qint64 i = m_source->lineAt(from); i < lines; ++i) {
         const LineSource::Line l = m_source->line(i);
         const qint64 end = l.start + l.text.size();
         const qint64 start = std::max(from, l.start);
         if (std::min(to, end) > start)
             text += QStringView(l.text).mid(start - l.start, std::min(to, end) - start);
-        if (to > end && i + 1 < m_lines)
+        if (to > end && i + 1 < lines)
             text += QLatin1Char('\n');
         if (to <= l.next)
             break;
