@@ -590,6 +590,8 @@ struct Options {
     int memoryMb = 32;
     int waitingMb = 8;
     bool xvfb = true;
+    QString only; // one part alone: floods, unbroken, presses, line, memory, startup
+    bool runs(const char *part) const { return only.isEmpty() || only == QLatin1String(part); }
 };
 
 bool runAll(Line &line, const Options &o)
@@ -599,144 +601,159 @@ bool runAll(Line &line, const Options &o)
                 qPrintable(QGuiApplication::platformName()), loadAverage(),
                 sysconf(_SC_NPROCESSORS_ONLN));
 
-    std::printf("Floods, console and traffic window shown (load %.1f)\n", loadAverage());
-    std::printf("%-10s %6s %9s %9s %10s %8s   (fastest of %d runs)\n", "route", "MB", "CPU s",
-                "wall s", "MB/CPU s", "intact", o.repeats);
     const struct {
         const char *name;
         int page;
     } routes[] = {{"console", 0}, {"utility", 1}, {"capture", 2}};
-    for (const auto &route : routes) {
-        QVector<double> times;
-        for (int mb : o.sizes) {
-            // The fastest of a few runs: a run of a fraction of a second is easily disturbed.
-            const QByteArray data = boardText(qint64(mb * MB));
+    if (o.runs("floods")) {
+        std::printf("Floods, console and traffic window shown (load %.1f)\n", loadAverage());
+        std::printf("%-10s %6s %9s %9s %10s %8s   (fastest of %d runs)\n", "route", "MB", "CPU s",
+                    "wall s", "MB/CPU s", "intact", o.repeats);
+        for (const auto &route : routes) {
+            QVector<double> times;
+            for (int mb : o.sizes) {
+                // The fastest of a few runs: a run of a fraction of a second is easily disturbed.
+                const QByteArray data = boardText(qint64(mb * MB));
+                Flood best;
+                bool intact = true;
+                for (int run = 0; run < o.repeats; ++run) {
+                    const Flood f = flood(line, route.page, data);
+                    intact = intact && f.intact;
+                    if (run == 0 || f.cpu < best.cpu)
+                        best = f;
+                }
+                times << best.cpu;
+                const double rate = mb / best.cpu;
+                const bool ok = intact && rate >= 1.0;
+                allOk = allOk && ok;
+                std::printf("%-10s %6d %9.3f %9.3f %10.2f %8s  %s\n", route.name, mb, best.cpu,
+                            best.seconds, rate, intact ? "yes" : "NO", verdict(ok));
+            }
+            if (times.size() >= 2 && o.sizes.first() > 0) {
+                const double ratio = times.last() / times.first();
+                const double bound = 9.0 * o.sizes.last() / 8.0 / o.sizes.first();
+                const bool ok = ratio <= bound;
+                allOk = allOk && ok;
+                std::printf("%-10s %d MB takes %.2f times the CPU time of %d MB (bound %.2f)  %s\n",
+                            route.name, o.sizes.last(), ratio, o.sizes.first(), bound, verdict(ok));
+            }
+        }
+    }
+    if (o.runs("unbroken")) {
+        // A loop printing without line feeds, or binary data: one endless line.
+        const int unbrokenMb = o.sizes.last();
+        std::printf("\nOne line without line feeds, %d MB (load %.1f)\n", unbrokenMb,
+                    loadAverage());
+        const QByteArray unbroken = QByteArray("PRINT \"x\"; ").repeated(unbrokenMb * MB / 11);
+        for (const auto &route : {routes[0], routes[2]}) {
             Flood best;
-            bool intact = true;
             for (int run = 0; run < o.repeats; ++run) {
-                const Flood f = flood(line, route.page, data);
-                intact = intact && f.intact;
-                if (run == 0 || f.cpu < best.cpu)
+                const Flood f = flood(line, route.page, unbroken);
+                if (run == 0 || f.cpu < best.cpu || !f.intact)
                     best = f;
             }
-            times << best.cpu;
-            const double rate = mb / best.cpu;
-            const bool ok = intact && rate >= 1.0;
+            // The console's bound is the goal for 8 MB, scaled to the size run.
+            const double bound = 1.7 * unbrokenMb / 8.0;
+            const bool ok = best.intact && (route.page != 0 || best.cpu <= bound);
             allOk = allOk && ok;
-            std::printf("%-10s %6d %9.3f %9.3f %10.2f %8s  %s\n", route.name, mb, best.cpu,
-                        best.seconds, rate, intact ? "yes" : "NO", verdict(ok));
+            std::printf("%-10s %6d %9.3f %9.3f %10.2f %8s  %s", route.name, unbrokenMb, best.cpu,
+                        best.seconds, unbrokenMb / best.cpu, best.intact ? "yes" : "NO",
+                        verdict(ok));
+            if (route.page == 0)
+                std::printf(" (bound %.2f CPU s)", bound);
+            std::printf("\n");
         }
-        if (times.size() >= 2 && o.sizes.first() > 0) {
-            const double ratio = times.last() / times.first();
-            const double bound = 9.0 * o.sizes.last() / 8.0 / o.sizes.first();
-            const bool ok = ratio <= bound;
+    }
+    if (o.runs("presses")) {
+        std::printf("\nPresses during a %d MB console flood (load %.1f)\n", o.sizes.last(),
+                    loadAverage());
+        const Latency l = pressesDuringFlood(line, boardText(qint64(o.sizes.last() * MB)));
+        // The last press may still be on its way when the flood has been taken.
+        const bool latencyOk =
+            l.presses > 0 && l.presses >= l.probes - 1 && l.worstMs <= 100 && l.intact;
+        allOk = allOk && latencyOk;
+        std::printf(
+            "%.2f s until every widget showed it all; %d presses of %d handled, median %.1f "
+            "ms, worst %.1f ms (bound 100 ms), intact %s  %s\n",
+            l.seconds, l.presses, l.probes, l.medianMs, l.worstMs, l.intact ? "yes" : "NO",
+            verdict(latencyOk));
+    }
+    if (o.runs("line")) {
+        std::printf("\nLine rate, %d bytes/s in chunks every %d ms for %d s (load %.1f)\n",
+                    LineRate, ChunkMs, o.lineSeconds, loadAverage());
+        const auto xServer = [](const Cpu &c) {
+            return c.xServerPercent >= 0
+                       ? QStringLiteral(", X server %1 %").arg(c.xServerPercent, 0, 'f', 2)
+                       : QString();
+        };
+        const Cpu console = atLineRate(line, o.lineSeconds, false);
+        const bool cpuOk = console.percent <= 1.5 && console.intact;
+        allOk = allOk && cpuOk;
+        std::printf(
+            "console shown:                 %.2f %% of a core (getrusage %.2f %%%s), intact "
+            "%s  %s (bound 1.5 %%)\n",
+            console.percent, console.rusagePercent, qPrintable(xServer(console)),
+            console.intact ? "yes" : "NO", verdict(cpuOk));
+        const Cpu both = atLineRate(line, o.lineSeconds, true);
+        const bool bothOk = both.percent <= 3.0 && both.intact;
+        allOk = allOk && bothOk;
+        std::printf(
+            "console and traffic window:    %.2f %% of a core (getrusage %.2f %%%s), intact "
+            "%s  %s (bound 3 %%)\n",
+            both.percent, both.rusagePercent, qPrintable(xServer(both)), both.intact ? "yes" : "NO",
+            verdict(bothOk));
+        const Cpu idle = atLineRate(line, o.lineSeconds, false, false);
+        std::printf("quiet line, console shown:     %.2f %% of a core (getrusage %.2f %%%s)\n",
+                    idle.percent, idle.rusagePercent, qPrintable(xServer(idle)));
+    }
+    if (o.runs("memory")) {
+        std::printf("\nMemory, each in a fresh process (load %.1f)\n", loadAverage());
+        for (const auto &route : {routes[0], routes[1]}) {
+            const QStringList got =
+                runChild({QStringLiteral("--child-memory"), QString::number(route.page),
+                          QString::number(o.memoryMb)})
+                    .split(QLatin1Char(' '));
+            const double perByte = got.value(0).toDouble();
+            const bool ok = got.size() == 2 && got.at(1) == QLatin1String("1") && perByte <= 3.0;
             allOk = allOk && ok;
-            std::printf("%-10s %d MB takes %.2f times the CPU time of %d MB (bound %.2f)  %s\n",
-                        route.name, o.sizes.last(), ratio, o.sizes.first(), bound, verdict(ok));
+            std::printf(
+                "%-10s %d MB received, traffic window shown: %.2f bytes per byte (bound 3), "
+                "intact %s  %s\n",
+                route.name, o.memoryMb, perByte, got.value(1) == QLatin1String("1") ? "yes" : "NO",
+                verdict(ok));
+        }
+        for (int piece : {64, 576}) {
+            const QStringList got = runChild({QStringLiteral("--child-waiting"),
+                                              QString::number(piece), QString::number(o.waitingMb)})
+                                        .split(QLatin1Char(' '));
+            const double perByte = got.value(0).toDouble();
+            const bool ok = got.size() == 2 && got.at(1) == QLatin1String("1") && perByte <= 1.1;
+            allOk = allOk && ok;
+            std::printf("waiting    %d MB in %d-byte pieces on a board page: %.2f bytes per byte "
+                        "(bound 1.1), read in order afterwards %s  %s\n",
+                        o.waitingMb, piece, perByte,
+                        got.value(1) == QLatin1String("1") ? "yes" : "NO", verdict(ok));
         }
     }
-
-    // A loop printing without line feeds, or binary data: one endless line.
-    const int unbrokenMb = o.sizes.last();
-    std::printf("\nOne line without line feeds, %d MB (load %.1f)\n", unbrokenMb, loadAverage());
-    const QByteArray unbroken = QByteArray("PRINT \"x\"; ").repeated(unbrokenMb * MB / 11);
-    for (const auto &route : {routes[0], routes[2]}) {
-        Flood best;
-        for (int run = 0; run < o.repeats; ++run) {
-            const Flood f = flood(line, route.page, unbroken);
-            if (run == 0 || f.cpu < best.cpu || !f.intact)
-                best = f;
+    if (o.runs("startup")) {
+        std::printf(
+            "\nStart-up to the first paint, fastest of 5 fresh processes each (load %.1f)\n",
+            loadAverage());
+        double bare = 0;
+        double keldra = 0;
+        for (int run = 0; run < 5; ++run) {
+            const double b =
+                runChild({QStringLiteral("--child-startup"), QStringLiteral("bare")}).toDouble();
+            const double k =
+                runChild({QStringLiteral("--child-startup"), QStringLiteral("keldra")}).toDouble();
+            bare = run == 0 ? b : std::min(bare, b);
+            keldra = run == 0 ? k : std::min(keldra, k);
         }
-        // The console's bound is the goal for 8 MB, scaled to the size run.
-        const double bound = 1.7 * unbrokenMb / 8.0;
-        const bool ok = best.intact && (route.page != 0 || best.cpu <= bound);
-        allOk = allOk && ok;
-        std::printf("%-10s %6d %9.3f %9.3f %10.2f %8s  %s", route.name, unbrokenMb, best.cpu,
-                    best.seconds, unbrokenMb / best.cpu, best.intact ? "yes" : "NO", verdict(ok));
-        if (route.page == 0)
-            std::printf(" (bound %.2f CPU s)", bound);
-        std::printf("\n");
+        const bool startOk = bare > 0 && keldra > 0 && keldra <= 1.5 * bare;
+        allOk = allOk && startOk;
+        std::printf("bare window %.3f s, main window %.3f s: %.2f times (bound 1.5)  %s\n", bare,
+                    keldra, bare > 0 ? keldra / bare : 0.0, verdict(startOk));
     }
-
-    std::printf("\nPresses during a %d MB console flood (load %.1f)\n", o.sizes.last(),
-                loadAverage());
-    const Latency l = pressesDuringFlood(line, boardText(qint64(o.sizes.last() * MB)));
-    // The last press may still be on its way when the flood has been taken.
-    const bool latencyOk =
-        l.presses > 0 && l.presses >= l.probes - 1 && l.worstMs <= 100 && l.intact;
-    allOk = allOk && latencyOk;
-    std::printf("%.2f s until every widget showed it all; %d presses of %d handled, median %.1f "
-                "ms, worst %.1f ms (bound 100 ms), intact %s  %s\n",
-                l.seconds, l.presses, l.probes, l.medianMs, l.worstMs, l.intact ? "yes" : "NO",
-                verdict(latencyOk));
-
-    std::printf("\nLine rate, %d bytes/s in chunks every %d ms for %d s (load %.1f)\n", LineRate,
-                ChunkMs, o.lineSeconds, loadAverage());
-    const auto xServer = [](const Cpu &c) {
-        return c.xServerPercent >= 0
-                   ? QStringLiteral(", X server %1 %").arg(c.xServerPercent, 0, 'f', 2)
-                   : QString();
-    };
-    const Cpu console = atLineRate(line, o.lineSeconds, false);
-    const bool cpuOk = console.percent <= 1.5 && console.intact;
-    allOk = allOk && cpuOk;
-    std::printf("console shown:                 %.2f %% of a core (getrusage %.2f %%%s), intact "
-                "%s  %s (bound 1.5 %%)\n",
-                console.percent, console.rusagePercent, qPrintable(xServer(console)),
-                console.intact ? "yes" : "NO", verdict(cpuOk));
-    const Cpu both = atLineRate(line, o.lineSeconds, true);
-    const bool bothOk = both.percent <= 3.0 && both.intact;
-    allOk = allOk && bothOk;
-    std::printf("console and traffic window:    %.2f %% of a core (getrusage %.2f %%%s), intact "
-                "%s  %s (bound 3 %%)\n",
-                both.percent, both.rusagePercent, qPrintable(xServer(both)),
-                both.intact ? "yes" : "NO", verdict(bothOk));
-    const Cpu idle = atLineRate(line, o.lineSeconds, false, false);
-    std::printf("quiet line, console shown:     %.2f %% of a core (getrusage %.2f %%%s)\n",
-                idle.percent, idle.rusagePercent, qPrintable(xServer(idle)));
-
-    std::printf("\nMemory, each in a fresh process (load %.1f)\n", loadAverage());
-    for (const auto &route : {routes[0], routes[1]}) {
-        const QStringList got = runChild({QStringLiteral("--child-memory"),
-                                          QString::number(route.page), QString::number(o.memoryMb)})
-                                    .split(QLatin1Char(' '));
-        const double perByte = got.value(0).toDouble();
-        const bool ok = got.size() == 2 && got.at(1) == QLatin1String("1") && perByte <= 3.0;
-        allOk = allOk && ok;
-        std::printf("%-10s %d MB received, traffic window shown: %.2f bytes per byte (bound 3), "
-                    "intact %s  %s\n",
-                    route.name, o.memoryMb, perByte,
-                    got.value(1) == QLatin1String("1") ? "yes" : "NO", verdict(ok));
-    }
-    for (int piece : {64, 576}) {
-        const QStringList got = runChild({QStringLiteral("--child-waiting"), QString::number(piece),
-                                          QString::number(o.waitingMb)})
-                                    .split(QLatin1Char(' '));
-        const double perByte = got.value(0).toDouble();
-        const bool ok = got.size() == 2 && got.at(1) == QLatin1String("1") && perByte <= 1.1;
-        allOk = allOk && ok;
-        std::printf("waiting    %d MB in %d-byte pieces on a board page: %.2f bytes per byte "
-                    "(bound 1.1), read in order afterwards %s  %s\n",
-                    o.waitingMb, piece, perByte, got.value(1) == QLatin1String("1") ? "yes" : "NO",
-                    verdict(ok));
-    }
-
-    std::printf("\nStart-up to the first paint, fastest of 5 fresh processes each (load %.1f)\n",
-                loadAverage());
-    double bare = 0;
-    double keldra = 0;
-    for (int run = 0; run < 5; ++run) {
-        const double b =
-            runChild({QStringLiteral("--child-startup"), QStringLiteral("bare")}).toDouble();
-        const double k =
-            runChild({QStringLiteral("--child-startup"), QStringLiteral("keldra")}).toDouble();
-        bare = run == 0 ? b : std::min(bare, b);
-        keldra = run == 0 ? k : std::min(keldra, k);
-    }
-    const bool startOk = bare > 0 && keldra > 0 && keldra <= 1.5 * bare;
-    allOk = allOk && startOk;
-    std::printf("bare window %.3f s, main window %.3f s: %.2f times (bound 1.5)  %s\n", bare,
-                keldra, bare > 0 ? keldra / bare : 0.0, verdict(startOk));
     return allOk;
 }
 
@@ -766,6 +783,8 @@ int main(int argc, char **argv)
             o.repeats = qMax(1, next.toInt());
         } else if (args.at(i) == QLatin1String("--memory-mb")) {
             o.memoryMb = qMax(1, next.toInt());
+        } else if (args.at(i) == QLatin1String("--only")) {
+            o.only = next;
         } else if (args.at(i) == QLatin1String("--no-xvfb")) {
             o.xvfb = false;
         }
@@ -788,6 +807,7 @@ int main(int argc, char **argv)
     if (o.xvfb && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         VirtualX x;
         std::printf("\n----\n\n");
+        std::fflush(stdout);
         if (!x.start()) {
             std::printf("no Xvfb could be started: the run on a real X server is left out\n");
         } else {

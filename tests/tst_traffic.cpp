@@ -11,11 +11,30 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
 
 using namespace LinkProbe;
+
+namespace
+{
+// Counts the paint events of a widget.
+class PaintCounter : public QObject
+{
+  public:
+    PaintCounter(QWidget *widget, int &count) : m_count(count) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+  private:
+    int &m_count;
+};
+} // namespace
 
 // The traffic window: the entries of its three panes, its clear buttons, and when it exists
 // and shows.
@@ -44,6 +63,7 @@ class TestTraffic : public QObject
     void longRunWithoutLineFeedIsFastAndExact();
     void userEditAfterALongRunLeavesOutTheSoftBreaks();
     void selectAllAndCopyGiveTheLinesShown();
+    void scrollBarRepaintsWhenItsHandleMoves();
     void receiveBufferSearchesItsTextAndTheBytesAfterIt_data();
     void receiveBufferSearchesItsTextAndTheBytesAfterIt();
 
@@ -347,6 +367,31 @@ void TestTraffic::selectAllAndCopyGiveTheLinesShown()
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     QCOMPARE(lines.size(), int(bytes.size() + 15) / 16);
     QCOMPARE(lines.first(), hexEntries(bytes.left(16)).chopped(1));
+}
+
+void TestTraffic::scrollBarRepaintsWhenItsHandleMoves()
+{
+    checkBox()->click();
+    ReceivePane *buffer = traffic()->buffer();
+    QScrollBar *bar = buffer->view()->verticalScrollBar();
+    int paints = 0;
+    PaintCounter counter(bar, paints);
+    const auto grow = [&](int lines) {
+        buffer->setText(buffer->text() + QString("line\n").repeated(lines));
+        buffer->flush();
+        QCoreApplication::processEvents();
+    };
+    grow(20000);
+    QTRY_VERIFY(paints > 0);
+    QCOMPARE(bar->value(), bar->maximum()); // at the end, and it stays there
+    // Its handle is at the bottom pixel for pixel: growing further leaves it as it looks.
+    paints = 0;
+    grow(10);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(paints, 0);
+    // Moved, it shows where it is.
+    bar->setValue(0);
+    QTRY_VERIFY(paints > 0);
 }
 
 void TestTraffic::receiveBufferSearchesItsTextAndTheBytesAfterIt_data()

@@ -90,14 +90,62 @@ void ReceivePane::restart()
     m_nextAfter = -1;
 }
 
+void ReceivePane::lineEnded()
+{
+    if (++m_lines % MarkLines == 0)
+        m_marks.append(m_indexed);
+}
+
 void ReceivePane::index()
 {
-    for (;;) {
+    // The own text character by character; the received bytes, the bulk, in a tight loop.
+    while (m_indexed.unit < m_own.size() || m_indexed.sub != 0) {
         const Step step = advance(m_indexed, nullptr);
         if (step == Step::End)
             return;
-        if (step == Step::LineEnd && ++m_lines % MarkLines == 0)
-            m_marks.append(m_indexed);
+        if (step == Step::LineEnd)
+            lineEnded();
+    }
+    const QByteArrayView bytes = m_bytes.from(m_start + m_indexed.unit - m_own.size());
+    Walk &w = m_indexed;
+    for (const char c : bytes) {
+        if (m_kind == Text) {
+            if (c == '\n' || c == '\r') {
+                ++w.unit;
+                ++w.position;
+                w.run = 0;
+                lineEnded();
+                continue;
+            }
+            if (w.run >= DisplayLines::SoftBreakChars) {
+                w.run = 0;
+                lineEnded();
+            }
+            ++w.unit;
+            ++w.position;
+            ++w.run;
+            continue;
+        }
+        // A hex entry: one or two digits and a blank, which ends the line when it is the
+        // sixteenth; its digits never reach a soft break unless an edited line came before.
+        if (w.run + 3 >= DisplayLines::SoftBreakChars) {
+            for (const qint64 unit = w.unit; w.unit == unit;) {
+                if (advance(w, nullptr) == Step::LineEnd)
+                    lineEnded();
+            }
+            continue;
+        }
+        const int digits = static_cast<unsigned char>(c) >= 16 ? 2 : 1;
+        ++w.unit;
+        w.position += digits + 1;
+        w.run += digits;
+        if (++w.blanks == m_breakEvery) {
+            w.run = 0;
+            w.blanks = 0;
+            lineEnded();
+        } else {
+            ++w.run;
+        }
     }
 }
 

@@ -66,6 +66,7 @@ class ReceivePane : public QObject, public LineSource
     int unitCharacters(qint64 unit, char *out) const;
     Step advance(Walk &walk, QString *shown) const;
     void index();
+    void lineEnded();
     void restart();
     void changed(bool anywhere = false);
     void pacedFlush();
