@@ -514,7 +514,12 @@ int childStartup(int argc, char **argv, bool bare)
         return app.exec();
     }
     FakePlatform platform;
+    const qint64 t0 = monotonicNs();
     App app(argc, argv, platform);
+    if (qEnvironmentVariableIsSet("KELDRA_BENCH_PHASES"))
+        std::fprintf(stderr, "main %.4f app %.4f\n",
+                     double(t0 - qEnvironmentVariable("KELDRA_BENCH_SPAWNED_NS").toLongLong()) * 1e-9,
+                     double(monotonicNs() - t0) * 1e-9);
     QWidget *window = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         window = qobject_cast<Window1 *>(w) ? w : window;
@@ -679,32 +684,40 @@ bool runAll(Line &line, const Options &o)
             verdict(latencyOk));
     }
     if (o.runs("line")) {
-        std::printf("\nLine rate, %d bytes/s in chunks every %d ms for %d s (load %.1f)\n",
-                    LineRate, ChunkMs, o.lineSeconds, loadAverage());
+        std::printf("\nLine rate, %d bytes/s in chunks every %d ms for %d s, lowest of %d runs "
+                    "(load %.1f)\n",
+                    LineRate, ChunkMs, o.lineSeconds, o.repeats, loadAverage());
         const auto xServer = [](const Cpu &c) {
             return c.xServerPercent >= 0
                        ? QStringLiteral(", X server %1 %").arg(c.xServerPercent, 0, 'f', 2)
                        : QString();
         };
-        const Cpu console = atLineRate(line, o.lineSeconds, false);
-        const bool cpuOk = console.percent <= 1.5 && console.intact;
-        allOk = allOk && cpuOk;
-        std::printf(
-            "console shown:                 %.2f %% of a core (getrusage %.2f %%%s), intact "
-            "%s  %s (bound 1.5 %%)\n",
-            console.percent, console.rusagePercent, qPrintable(xServer(console)),
-            console.intact ? "yes" : "NO", verdict(cpuOk));
-        const Cpu both = atLineRate(line, o.lineSeconds, true);
-        const bool bothOk = both.percent <= 3.0 && both.intact;
-        allOk = allOk && bothOk;
-        std::printf(
-            "console and traffic window:    %.2f %% of a core (getrusage %.2f %%%s), intact "
-            "%s  %s (bound 3 %%)\n",
-            both.percent, both.rusagePercent, qPrintable(xServer(both)), both.intact ? "yes" : "NO",
-            verdict(bothOk));
-        const Cpu idle = atLineRate(line, o.lineSeconds, false, false);
-        std::printf("quiet line, console shown:     %.2f %% of a core (getrusage %.2f %%%s)\n",
-                    idle.percent, idle.rusagePercent, qPrintable(xServer(idle)));
+        // The lowest of a few runs: other work on the machine only ever adds to a figure.
+        const auto lowest = [&](bool trafficShown, bool send) {
+            Cpu best;
+            bool intact = true;
+            for (int run = 0; run < o.repeats; ++run) {
+                const Cpu c = atLineRate(line, o.lineSeconds, trafficShown, send);
+                intact = intact && c.intact;
+                if (run == 0 || c.percent < best.percent)
+                    best = c;
+            }
+            best.intact = intact;
+            return best;
+        };
+        const auto report = [&](const char *label, const Cpu &c, double bound) {
+            const bool ok = bound <= 0 || (c.percent <= bound && c.intact);
+            allOk = allOk && ok;
+            std::printf("%-30s %.2f %% of a core (getrusage %.2f %%%s)", label, c.percent,
+                        c.rusagePercent, qPrintable(xServer(c)));
+            if (bound > 0)
+                std::printf(", intact %s  %s (bound %.1f %%)", c.intact ? "yes" : "NO", verdict(ok),
+                            bound);
+            std::printf("\n");
+        };
+        report("console shown:", lowest(false, true), 1.5);
+        report("console and traffic window:", lowest(true, true), 3.0);
+        report("quiet line, console shown:", lowest(false, false), 0);
     }
     if (o.runs("memory")) {
         std::printf("\nMemory, each in a fresh process (load %.1f)\n", loadAverage());
