@@ -3,6 +3,7 @@
 #include "link/DebugWindow.h"
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
+#include "utility/TransferProtocol.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -35,6 +36,7 @@ class TestXmodem : public QObject
     void cancelledDialogClearsOnlyAnIdleBuffer();
     void uploadPressDuringADownloadIsRefused();
     void portOpenedAgainEndsATransfer();
+    void anotherPageStallsADownloadWithoutEndingIt();
 
     void downloadsEveryByte_data();
     void downloadsEveryByte();
@@ -362,6 +364,35 @@ void TestXmodem::portOpenedAgainEndsATransfer()
              qPrintable(m_f->status()));
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
     QVERIFY(m_f->w().platform().saveRequests.isEmpty());
+}
+
+void TestXmodem::anotherPageStallsADownloadWithoutEndingIt()
+{
+    const QByteArray content = UtilityFixture::pattern(1280);
+    m_f->sim().putFile("A:", "ten.bin", content);
+    const QString target = m_f->path("ten.bin");
+    m_f->w().ctl<QLineEdit>("SaveName")->setText("ten.bin");
+    m_f->w().platform().saveAnswers << target;
+    m_f->w().click("SaveFromMMButton");
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().filegutsindex >= 256; }));
+
+    // On a board page the bytes wait in the port; ticks there are no silence. Faster ticks
+    // make the time a silence would be given up after short.
+    m_f->w().showPage(4);
+    QTimer *timer5 = m_f->w().timer("Timer5");
+    timer5->setInterval(5);
+    int ticks = 0;
+    QObject scope;
+    connect(timer5, &QTimer::timeout, &scope, [&ticks] { ++ticks; });
+    QVERIFY(m_f->board().waitFor([&ticks] { return ticks > TransferTicks::Silence + 20; }, 10000));
+    QCOMPARE(m_f->state().xstate, 23);
+    QVERIFY2(!m_f->status().contains("Stopped") && !m_f->status().contains("NAK sent again"),
+             qPrintable(m_f->status()));
+
+    m_f->w().showPage(1);
+    QVERIFY2(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 5000),
+             qPrintable(m_f->status()));
+    QCOMPARE(UtilityFixture::readFile(target), content);
 }
 
 // ---- download ----

@@ -3,6 +3,7 @@
 #include "app/Window1.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
+#include "ui/TabPanel.h"
 #include "ui/TextArea.h"
 #include "utility/TransferProtocol.h"
 #include "utility/XmodemDownload.h"
@@ -230,6 +231,11 @@ bool TransferEngine::transferRunning() const
 {
     const int x = m_window.state.xstate;
     return (x >= xsendstart && x <= xsendeot) || (x >= xrecvdrive && x <= xrecvsave);
+}
+
+bool TransferEngine::listening() const
+{
+    return m_window.tabPanel()->currentIndex() == 1;
 }
 
 bool TransferEngine::isQuotable(const QString &name)

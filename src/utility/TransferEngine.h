@@ -53,6 +53,8 @@ class TransferEngine : public QObject
     void stopTimer5();
     // An upload or a download is between its first and its rest state.
     bool transferRunning() const;
+    // The "Utility" page shows, so the board's bytes reach the transfers.
+    bool listening() const;
 
     // A name can go between the double quotes of a board command only when it cannot end the
     // string or the line early: no double quote, no control character, nothing beyond Latin-1.

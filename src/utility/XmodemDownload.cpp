@@ -86,7 +86,8 @@ void XmodemDownload::storeByte(unsigned char byte)
 void XmodemDownload::checkBlocks()
 {
     TransferOutput out;
-    const auto result = m_receiver.tick(out, m_window.timer(QStringLiteral("Timer5"))->interval());
+    const auto result = m_receiver.tick(out, m_window.timer(QStringLiteral("Timer5"))->interval(),
+                                        m_engine.listening());
     m_engine.apply(out);
     switch (result) {
     case XmodemReceiver::Result::Accepted: {

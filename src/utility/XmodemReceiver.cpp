@@ -62,9 +62,9 @@ void XmodemReceiver::take(unsigned char byte)
     m_s.rxblockindex += 1;
 }
 
-XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs)
+XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, bool listening)
 {
-    const bool quiet = m_arrived == 0;
+    const bool quiet = m_arrived == 0 && listening;
     m_arrived = 0;
     m_silent = quiet ? m_silent + 1 : 0;
     const int limit = m_accepted > 0 ? TransferTicks::Silence : TransferTicks::NoStart;

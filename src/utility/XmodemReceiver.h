@@ -36,7 +36,9 @@ class XmodemReceiver
     // A byte the board sent, while the download waits for its first block or receives blocks.
     void take(unsigned char byte);
     // A tick of Timer5 while blocks are received; `periodMs` only says how long a wait was.
-    Result tick(TransferOutput &out, int periodMs);
+    // While the program does not listen (another page shows), no tick is quiet: the bytes
+    // that come meanwhile do not reach the download, so nothing is refused or given up.
+    Result tick(TransferOutput &out, int periodMs, bool listening = true);
 
   private:
     Result checkBlock(TransferOutput &out, bool quiet);

@@ -89,9 +89,9 @@ XmodemSender::Result XmodemSender::take(unsigned char byte, TransferOutput &out)
     return Result::Waiting;
 }
 
-XmodemSender::Result XmodemSender::tick(TransferOutput &out, int periodMs)
+XmodemSender::Result XmodemSender::tick(TransferOutput &out, int periodMs, bool listening)
 {
-    const bool quiet = m_arrived == 0;
+    const bool quiet = m_arrived == 0 && listening;
     m_arrived = 0;
     m_silent = quiet ? m_silent + 1 : 0;
     if (quiet) {

@@ -31,8 +31,8 @@ class XmodemSender
     // A byte the board sent while the upload waits for it.
     Result take(unsigned char byte, TransferOutput &out);
     // A tick of Timer5 while the upload waits for the board; `periodMs` only says how long a
-    // wait was.
-    Result tick(TransferOutput &out, int periodMs);
+    // wait was. While the program does not listen (another page shows), no tick counts.
+    Result tick(TransferOutput &out, int periodMs, bool listening = true);
 
     // The 132 bytes of block `number` (counted from 1) with its data from `fileguts` at `index`.
     QByteArray block(int number, int index) const;

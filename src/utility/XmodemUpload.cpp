@@ -129,7 +129,8 @@ void XmodemUpload::sendEot()
 void XmodemUpload::wait()
 {
     TransferOutput out;
-    const auto result = m_sender.tick(out, m_window.timer(QStringLiteral("Timer5"))->interval());
+    const auto result = m_sender.tick(out, m_window.timer(QStringLiteral("Timer5"))->interval(),
+                                      m_engine.listening());
     m_engine.apply(out);
     if (result == XmodemSender::Result::Failed)
         stop();
