@@ -138,6 +138,8 @@ class TestApplets : public QObject
     void startsKeepAStretchedPeriod();
 
     // LED blink and scroll.
+    void lineBreaksInFieldsStayOutOfBoardLines_data();
+    void lineBreaksInFieldsStayOutOfBoardLines();
     void blinkStartTicksAndStop();
     void blinkLevelCarriesOverToTheNextRun();
     void blinkUsesThePinTextAsTyped_data();
@@ -319,6 +321,59 @@ void TestApplets::startsKeepAStretchedPeriod()
     QVERIFY(t->isActive());
     QCOMPARE(t->interval(), stretched);
     QVERIFY(t->remainingTime() > stretched - 1000);
+}
+
+void TestApplets::lineBreaksInFieldsStayOutOfBoardLines_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("lines");
+    const QString pin = "3\nNEW\r\n";
+    QTest::newRow("BlinkPin") << "BlinkPin" << pin << "BlinkButton12"
+                              << "SETPIN 3NEW, 8" << 1;
+    QTest::newRow("VoltPin") << "VoltPin" << pin << "VoltScan1"
+                             << "PRINT PIN(3NEW)" << 2;
+    for (const char *name : {"SPIrx", "SPItx", "SPIclk", "SPIrate", "SPIpol"})
+        QTest::newRow(name) << name << pin << "SPIme1"
+                            << "3NEW" << 1;
+    // "1F", not the "1" before the break.
+    QTest::newRow("SPIsendByte") << "SPIsendByte"
+                                 << "1\r\nF"
+                                 << "SPIme1"
+                                 << "(1, 2, 3, 31, L, 0))" << 1;
+    QTest::newRow("COM1 baud") << "Serial1Baud" << pin << "OpenSerial1"
+                               << "OPEN \"COM1:3NEW, " << 1;
+    QTest::newRow("COM2 buffer") << "BuffSize2" << pin << "OpenSerial2"
+                                 << ", 3NEW\" AS #2" << 1;
+}
+
+void TestApplets::lineBreaksInFieldsStayOutOfBoardLines()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, button);
+    QFETCH(QString, kept);
+    QFETCH(int, lines);
+    for (const char *name : {"Timer4", "Timer7", "Timer10"})
+        timer(name)->setInterval(Never);
+    if (auto *combo = ctl<QComboBox>(field))
+        combo->setEditText(pasted);
+    else
+        ctl<QLineEdit>(field)->setText(pasted);
+    press(button);
+    QVERIFY(board().waitFor([&] {
+        const QByteArray wire = board().received();
+        return wire.count('\r') + wire.count('\n') >= lines;
+    }));
+    QTest::qWait(100);
+    const QByteArray wire = board().received();
+    // Only the lines' own terminators end lines; the field's text is whole, breaks left out.
+    QCOMPARE(int(wire.count('\r') + wire.count('\n')), lines);
+    QVERIFY2(wire.endsWith('\r') || wire.endsWith('\n'), wire.constData());
+    QVERIFY2(wire.contains(kept.toLatin1()), wire.constData());
+    QVERIFY(!board().commands().contains("NEW"));
 }
 
 void TestApplets::blinkStartTicksAndStop()

@@ -6,7 +6,8 @@
 void BoardLine::write(Window1 &window, const QString &text, End end)
 {
     const QChar terminator = end == End::LineFeed ? QLatin1Char('\n') : QLatin1Char('\r');
-    window.serial()->write(text + terminator);
+    // A line break inside would end the line early and run the rest as a line of its own.
+    window.serial()->write(singleLine(text) + terminator);
 }
 
 QString BoardLine::singleLine(const QString &text)

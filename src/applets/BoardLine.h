@@ -5,7 +5,8 @@
 class Window1;
 
 // Board command lines as the applets type them into the board's console: the text and exactly
-// one terminator, with nothing else written between them.
+// one terminator, with nothing else written between them. A CR or LF that a field's text brought
+// into the line is left out.
 namespace BoardLine
 {
 enum class End { CarriageReturn, LineFeed };

@@ -34,13 +34,14 @@ QString SpiApplet::exchangeLine() const
     const QString clk = m_clk->currentText();
     const QString output =
         m_openCollector->isChecked() ? QStringLiteral(", 9 :") : QStringLiteral(", 8 :");
-    const QString arguments = QStringList{rx,
-                                          tx,
-                                          clk,
-                                          QString::number(hexValue(m_byte->text())),
-                                          m_rate->currentText(),
-                                          m_mode->currentText()}
-                                  .join(QStringLiteral(", "));
+    const QString arguments =
+        QStringList{rx,
+                    tx,
+                    clk,
+                    QString::number(hexValue(BoardLine::singleLine(m_byte->text()))),
+                    m_rate->currentText(),
+                    m_mode->currentText()}
+            .join(QStringLiteral(", "));
 
     // Five statements chained into one direct-mode line; every piece starts with a blank.
     const QString receiveSetup = QStringLiteral(" SETPIN ") + rx + QStringLiteral(", 2 :");
