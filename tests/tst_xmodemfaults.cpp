@@ -111,36 +111,39 @@ void TestXmodemFaults::downloadRecovers_data()
 {
     QTest::addColumn<QList<Fault>>("faults");
     QTest::addColumn<int>("period");
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("lines");
 
     QTest::newRow("pause of 300 ms in a block")
-        << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 300}} << 50 << QString();
+        << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 300}} << 50 << QStringList();
     QTest::newRow("pause of 1.5 s in a block, its rest starting with 4")
         << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 1500}} << 50
-        << "Block incomplete: 67 of 132 bytes\r";
+        << QStringList{"Block incomplete: 67 of 132 bytes\r"};
     QTest::newRow("data byte corrupted")
-        << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 0x10}} << 50 << "Checksum mismatch";
+        << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 0x10}} << 50
+        << QStringList{"Checksum mismatch"};
     QTest::newRow("data byte lost") << QList<Fault>{{ToProgram, MidBlock2, Kind::Drop}} << 50
-                                    << "Block incomplete: 131 of 132 bytes\r";
-    QTest::newRow("data byte doubled")
-        << QList<Fault>{{ToProgram, MidBlock2, Kind::Duplicate}} << 50 << "Checksum mismatch";
+                                    << QStringList{"Block incomplete: 131 of 132 bytes\r"};
+    QTest::newRow("data byte doubled") << QList<Fault>{{ToProgram, MidBlock2, Kind::Duplicate}}
+                                       << 50 << QStringList{"Checksum mismatch"};
     QTest::newRow("ACK garbled") << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Corrupt, 0x40}}
-                                 << 50 << "Block 1 again: acknowledged, not kept\r";
+                                 << 50 << QStringList{"Block 1 again: acknowledged, not kept\r"};
     QTest::newRow("ACK lost") << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Drop}} << 10
-                              << "Nothing received for 0.6 s: NAK sent again\r"
-                                 "Block 1 again: acknowledged, not kept\r";
+                              << QStringList{"Nothing received for 0.6 s: NAK sent again\r",
+                                             "Block 1 again: acknowledged, not kept\r"};
     QTest::newRow("NAK lost") << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 1},
                                               {ToPeer, AnswerToBlock1 + 1, Kind::Drop}}
-                              << 10 << "Nothing received for 0.6 s: NAK sent again\rRead: 256\r";
+                              << 10
+                              << QStringList{"Checksum mismatch",
+                                             "Nothing received for 0.6 s: NAK sent again\r"};
     QTest::newRow("EOT garbled") << QList<Fault>{{ToProgram, 3 * 132, Kind::Corrupt, 0x40}} << 50
-                                 << "Not a block: 1 bytes\r";
+                                 << QStringList{"Not a block: 1 bytes\r"};
 }
 
 void TestXmodemFaults::downloadRecovers()
 {
     QFETCH(QList<Fault>, faults);
     QFETCH(int, period);
-    QFETCH(QString, line);
+    QFETCH(QStringList, lines);
     const QByteArray content = threeBlocks();
     m_f->sim().putFile("A:", "faults.bin", content);
     m_f->sim().relay().setFaults(faults);
@@ -152,7 +155,8 @@ void TestXmodemFaults::downloadRecovers()
     QVERIFY2(waitForEnd(25, 10000), qPrintable(m_f->status()));
     QCOMPARE(UtilityFixture::readFile(target), content);
     const QString status = m_f->status();
-    QVERIFY2(status.contains(line), qPrintable(status));
+    for (const QString &line : lines)
+        QVERIFY2(status.contains(line), qPrintable(status));
     QCOMPARE(status.count("Read: "), 3);
     QVERIFY(status.endsWith("\rBuffer Cleared\rFile: faults.bin\r"));
     QVERIFY(m_f->sim().waitForTransferEnd(3000));
