@@ -52,7 +52,7 @@ void TestSimBoard::init()
     m_board = std::make_unique<SimBoard>();
     QVERIFY(m_board->isOpen());
     QVERIFY(m_board->slavePath().startsWith("/dev/"));
-    QVERIFY(openPort());
+    QVERIFY2(openPort(), qPrintable(m_board->slavePath() + ": " + m_port->errorString()));
 }
 
 void TestSimBoard::cleanup()
@@ -76,8 +76,10 @@ bool TestSimBoard::openPort()
                 if (error == QSerialPort::NoError)
                     return;
                 m_errors << error;
-                // A vanished pty end floods ReadError while the port stays open.
-                m_port->close();
+                // A vanished pty end floods ReadError while the port stays open. A close of a
+                // closed port reports NotOpenError, which would land here again.
+                if (m_port->isOpen())
+                    m_port->close();
             });
     return m_port->open(QIODevice::ReadWrite);
 }

@@ -1,6 +1,7 @@
 #include "SimBoard.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QtDebug>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -47,6 +49,19 @@ QStringList splitStatements(const QString &line)
     return statements;
 }
 
+// Whether a lock file of a serial port names the device ("/dev/pts/3": "LCK..pts_3"), in one
+// of the folders where Qt Serial Port puts them.
+bool hasPortLock(const QString &device)
+{
+    QString name = device.mid(int(qstrlen("/dev/")));
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char *folder : {"/var/lock", "/run/lock", "/tmp", "/var/tmp"}) {
+        if (QFileInfo::exists(QLatin1String(folder) + QLatin1String("/LCK..") + name))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SimBoard::SimBoard(QObject *parent) : QObject(parent)
@@ -57,18 +72,34 @@ SimBoard::SimBoard(QObject *parent) : QObject(parent)
     connect(&m_replyTimer, &QTimer::timeout, this, &SimBoard::flushReplies);
     installBuiltins();
 
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
-        qWarning("SimBoard: no pseudo-terminal: %s", strerror(errno));
-        closeLine();
-        return;
-    }
+    // A pty freed a moment ago by another test process can still carry the lock file of the
+    // port that had it open (the board went away first, and the port is still closing); the
+    // program's open would fail on the lock, so such a pty is passed over.
+    std::vector<int> passedOver;
+    const auto releasePassedOver = [&passedOver] {
+        for (const int fd : passedOver)
+            ::close(fd);
+    };
     char name[128];
-    if (::ptsname_r(m_master, name, sizeof name) != 0) {
-        qWarning("SimBoard: ptsname_r: %s", strerror(errno));
-        closeLine();
-        return;
+    for (;;) {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
+            qWarning("SimBoard: no pseudo-terminal: %s", strerror(errno));
+            releasePassedOver();
+            closeLine();
+            return;
+        }
+        if (::ptsname_r(m_master, name, sizeof name) != 0) {
+            qWarning("SimBoard: ptsname_r: %s", strerror(errno));
+            releasePassedOver();
+            closeLine();
+            return;
+        }
+        if (passedOver.size() >= 16 || !hasPortLock(QString::fromLocal8Bit(name)))
+            break;
+        passedOver.push_back(m_master);
     }
+    releasePassedOver();
     m_slavePath = QString::fromLocal8Bit(name);
 
     // Holding the slave open keeps the master from reading EIO before the program has opened
