@@ -32,7 +32,7 @@ App::App(int &argc, char **argv, Platform &platform) : QApplication(argc, argv)
 
 QDateTime App::BuildDate()
 {
-    return QDateTime::fromString(QLatin1String(KELDRA_BUILD_MOMENT), Qt::ISODate);
+    return QDateTime::fromString(QLatin1String(keldraBuildMoment()), Qt::ISODate);
 }
 
 App::~App()
