@@ -69,6 +69,7 @@ class TestConsole : public QObject
     void clearScreenStateSurvivesAPageChange();
     void clearScrollbackEmptiesOnlyTheConsole();
     void consoleEmptiedElsewhereDropsOutputNotShownYet();
+    void textCutFromTheConsoleKeepsTheCursorLine();
     void floodCatchesUpInSlicesAndWhole();
     void longRunWithoutLineFeedIsFastAndExact();
     void backspaceRightAfterASoftBreak();
@@ -591,6 +592,23 @@ void TestConsole::consoleEmptiedElsewhereDropsOutputNotShownYet()
     area()->clear(); // as the "New" button empties the console
     c->step('n');
     QCOMPARE(consoleText(w()), QString("n"));
+}
+
+void TestConsole::textCutFromTheConsoleKeepsTheCursorLine()
+{
+    QVERIFY(sendAndWait("hello\r\n> abc"));
+    QCOMPARE(consoleText(w()), QString("hello\n> abc"));
+    QTextCursor selection(area()->document());
+    selection.setPosition(6);
+    selection.setPosition(10, QTextCursor::KeepAnchor);
+    area()->setTextCursor(selection);
+    type(w(), Qt::Key_X, Qt::ControlModifier, "\x18");
+    QCOMPARE(QApplication::clipboard()->text(), QString("> ab"));
+    // The board's line is what the cut left: its start stops the cursor, and the lines before
+    // it stay as they are.
+    QVERIFY(sendAndWait("\b\b\b\bX"));
+    QCOMPARE(consoleText(w()), QString("hello\nX"));
+    QCOMPARE(console(w())->mirror()->cursorColumn(), 1);
 }
 
 void TestConsole::floodCatchesUpInSlicesAndWhole()
