@@ -39,8 +39,7 @@ class ConsoleMirror : public QObject
     QString text();
     bool isPending() const { return m_replace || m_cut > 0 || !m_pending.isEmpty(); }
 
-    // The last line and the cursor's place in it, everything collected included.
-    const QString &lastLine() const { return m_line; }
+    // The cursor's place in the last line, everything collected included.
     int cursorColumn() const { return m_column; }
 
     QPlainTextEdit *view() const { return m_view; }
