@@ -327,10 +327,13 @@ struct Latency {
     int presses = 0;
     double worstMs = 0;
     double medianMs = 0;
+    double longestStallMs = 0;
     bool intact = false;
 };
 
-Latency pressesDuringFlood(Line &line, const QByteArray &data)
+// With `tabsToo` false only "Stop" is pressed, so that every byte goes to the console.
+Latency pressesDuringFlood(Line &line, const QByteArray &data, int periodMs = 100,
+                           bool tabsToo = true)
 {
     Session s(line, 0, true);
     auto *stop = s.window->ctl<QPushButton>(QStringLiteral("StopButton"));
@@ -349,11 +352,11 @@ Latency pressesDuringFlood(Line &line, const QByteArray &data)
     int probe = 0;
     QTimer probes;
     probes.setTimerType(Qt::PreciseTimer);
-    probes.setInterval(100);
+    probes.setInterval(periodMs);
     QObject::connect(&probes, &QTimer::timeout, [&] {
         // Due when the period ended, however late the timer itself comes.
-        dueNs = qint64(++probe) * 100 * 1000000;
-        switch (probe % 3) {
+        dueNs = qint64(++probe) * periodMs * 1000000;
+        switch (tabsToo ? probe % 3 : 0) {
         case 0:
             postClick(stop, stop->rect());
             break;
@@ -366,18 +369,33 @@ Latency pressesDuringFlood(Line &line, const QByteArray &data)
         }
     });
 
+    // The longest time the event loop let a 5 ms timer wait.
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(5);
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    });
+
     const QString expected = stored(data);
     ReceivePane *buffer = s.window->receiveBuffer();
     clock.start();
     probes.start();
+    ticks.start();
     const pid_t writer = line.write(data);
     // Until the widgets have caught up: they show a flood in slices after it has been read.
     const bool all =
         runUntil([&] { return buffer->size() >= expected.size() && s.caughtUp(); }, 120000);
     probes.stop();
+    ticks.stop();
     ::waitpid(writer, nullptr, 0);
 
     Latency result;
+    result.longestStallMs = double(longestGap) * 1e-6;
     result.seconds = double(clock.nsecsElapsed()) * 1e-9;
     result.intact = all && buffer->text() == expected;
     result.probes = probe;
@@ -518,7 +536,8 @@ int childStartup(int argc, char **argv, bool bare)
     App app(argc, argv, platform);
     if (qEnvironmentVariableIsSet("KELDRA_BENCH_PHASES"))
         std::fprintf(stderr, "main %.4f app %.4f\n",
-                     double(t0 - qEnvironmentVariable("KELDRA_BENCH_SPAWNED_NS").toLongLong()) * 1e-9,
+                     double(t0 - qEnvironmentVariable("KELDRA_BENCH_SPAWNED_NS").toLongLong()) *
+                         1e-9,
                      double(monotonicNs() - t0) * 1e-9);
     QWidget *window = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -595,7 +614,7 @@ struct Options {
     int memoryMb = 32;
     int waitingMb = 8;
     bool xvfb = true;
-    QString only; // one part alone: floods, unbroken, presses, line, memory, startup
+    QString only; // one part alone: floods, unbroken, presses, bursts, line, memory, startup
     bool runs(const char *part) const { return only.isEmpty() || only == QLatin1String(part); }
 };
 
@@ -682,6 +701,40 @@ bool runAll(Line &line, const Options &o)
             "ms, worst %.1f ms (bound 100 ms), intact %s  %s\n",
             l.seconds, l.presses, l.probes, l.medianMs, l.worstMs, l.intact ? "yes" : "NO",
             verdict(latencyOk));
+    }
+    if (o.runs("bursts")) {
+        std::printf("\nBursts on the console route, \"Stop\" pressed every 20 ms (load %.1f)\n",
+                    loadAverage());
+        QByteArray everyValue;
+        for (int i = 0; i < 1024 * 1024; ++i)
+            everyValue += char(i & 255);
+        QByteArray random(1024 * 1024, '\0');
+        unsigned seed = 99;
+        for (char &c : random) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 16);
+        }
+        QByteArray erased = QByteArray(32 * 1024, 'x') + QByteArray(32 * 1024, '\b');
+        QByteArray edited;
+        for (const QByteArray &row : boardText(1024 * 1024).split('\n'))
+            edited += row.left(20) + "\b \b\x1b[K" + row.mid(20) + "\b\b\x1b[C\n";
+        const struct {
+            const char *name;
+            QByteArray bytes;
+        } bursts[] = {{"1 MB of every byte value", everyValue},
+                      {"1 MB of random bytes", random},
+                      {"32 KB of text, 32 KB of BS", erased},
+                      {"1 MB of lines edited with BS, ESC [K, ESC [C", edited}};
+        for (const auto &burst : bursts) {
+            const Latency b = pressesDuringFlood(line, burst.bytes, 20, false);
+            const bool ok =
+                b.presses > 0 && b.presses >= b.probes - 1 && b.worstMs <= 200 && b.intact;
+            allOk = allOk && ok;
+            std::printf("%-46s %.2f s; %d presses of %d handled, worst %.1f ms (bound 200 ms), "
+                        "longest stall %.1f ms, intact %s  %s\n",
+                        burst.name, b.seconds, b.presses, b.probes, b.worstMs, b.longestStallMs,
+                        b.intact ? "yes" : "NO", verdict(ok));
+        }
     }
     if (o.runs("line")) {
         std::printf("\nLine rate, %d bytes/s in chunks every %d ms for %d s, lowest of %d runs "
