@@ -215,7 +215,7 @@ void Console::step(unsigned char byte)
             m_router.store(byte);
             // Answered once, by the byte that completes the prompt in the receive buffer.
             if (state.savemode == 1 && byte == '.' &&
-                m_window.receiveBuffer()->text().endsWith(PagePrompt, Qt::CaseInsensitive))
+                m_window.receiveBuffer()->endsWith(PagePrompt, Qt::CaseInsensitive))
                 m_window.serial()->write(QByteArrayLiteral(" "));
         }
     }

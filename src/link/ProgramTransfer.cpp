@@ -149,7 +149,7 @@ void ProgramTransfer::LoadButton_Action()
     state.stream = std::move(file);
     m_linesSent = 0;
     // The board's answer to "auto" collects after this point of the receive buffer.
-    m_autoAnswerFrom = int(m_window.receiveBuffer()->text().size());
+    m_autoAnswerFrom = int(m_window.receiveBuffer()->size());
     send(QByteArrayLiteral("auto"));
     send(QByteArrayLiteral("\r"));
     if (!timer1()->isActive())

@@ -240,10 +240,13 @@ int ReceivePane::lastCharacter() const
 
 bool ReceivePane::endsWith(QLatin1String s, Qt::CaseSensitivity cs) const
 {
+    if (m_kind == Hex)
+        return QLatin1String(latin1Text()).endsWith(s, cs);
     const QByteArrayView received = m_bytes.from(m_start);
-    if (m_kind == Text && received.size() >= s.size())
+    if (received.size() >= s.size())
         return QLatin1String(received.data(), received.size()).endsWith(s, cs);
-    return QLatin1String(latin1Text()).endsWith(s, cs);
+    const QByteArray end = m_own.right(s.size() - received.size()).append(received);
+    return QLatin1String(end).endsWith(s, cs);
 }
 
 bool ReceivePane::contains(QLatin1String s, Qt::CaseSensitivity cs) const
