@@ -1,6 +1,7 @@
 #include "support/LinkProbe.h"
 #include "support/TestWindow.h"
 
+#include "app/MenuBar1.h"
 #include "link/DebugWindow.h"
 #include "link/DisplayLines.h"
 #include "link/PaneView.h"
@@ -244,8 +245,7 @@ void TestTraffic::carriageReturnAndLineFeedAreALineBreakEach()
     TextPane *out = traffic()->bufferOut();
     out->setText("a\r\nb\rc\nd");
     out->flush();
-    QCOMPARE(out->view()->toPlainText().split('\n'),
-             (QStringList{"a", "", "b", "c", "d"}));
+    QCOMPARE(out->view()->toPlainText().split('\n'), (QStringList{"a", "", "b", "c", "d"}));
     QCOMPARE(out->text(), QString("a\r\nb\rc\nd"));
 }
 
@@ -361,9 +361,14 @@ void TestTraffic::selectAllAndCopyGiveTheLinesShown()
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("b\nc"));
     QCOMPARE(buffer->text(), QString::fromLatin1(bytes)); // copying changes nothing
 
+    // The hex pane through the Edit menu, as the focused text control.
     ReceivePane *hex = traffic()->hexBuffer();
-    hex->view()->selectAll();
-    hex->view()->copy();
+    MenuBar1 bar;
+    traffic()->activateWindow();
+    hex->view()->setFocus();
+    QTRY_VERIFY(hex->view()->hasFocus());
+    bar.findChild<QAction *>("EditSelectAll")->trigger();
+    bar.findChild<QAction *>("EditCopy")->trigger();
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     QCOMPARE(lines.size(), int(bytes.size() + 15) / 16);
     QCOMPARE(lines.first(), hexEntries(bytes.left(16)).chopped(1));
@@ -404,12 +409,12 @@ void TestTraffic::receiveBufferSearchesItsTextAndTheBytesAfterIt_data()
     QTest::addColumn<bool>("endsWith");
     QTest::newRow("in the bytes") << "" << QByteArray("x Press any key ...") << "PRESS ANY KEY ..."
                                   << true << true;
-    QTest::newRow("across the seam") << "DuinoM" << QByteArray("ite MMBasic") << "DUINOMITE"
-                                     << true << false;
-    QTest::newRow("ending across the seam") << "PRESS ANY" << QByteArray(" KEY ...")
-                                            << "press any key ..." << true << true;
-    QTest::newRow("in the own text only") << "DuinoMite" << QByteArray("\n> ") << "duinomite"
-                                          << true << false;
+    QTest::newRow("across the seam")
+        << "DuinoM" << QByteArray("ite MMBasic") << "DUINOMITE" << true << false;
+    QTest::newRow("ending across the seam")
+        << "PRESS ANY" << QByteArray(" KEY ...") << "press any key ..." << true << true;
+    QTest::newRow("in the own text only")
+        << "DuinoMite" << QByteArray("\n> ") << "duinomite" << true << false;
     QTest::newRow("nowhere") << "Duino" << QByteArray(" Mite") << "duinomite" << false << false;
 }
 
