@@ -17,17 +17,15 @@ DisplayLines::Tail DisplayLines::tailOf(const QTextDocument *document)
     Tail tail;
     tail.lines = int(last.count(QChar::LineSeparator));
     const int lineStart = int(last.lastIndexOf(QChar::LineSeparator)) + 1;
-    tail.blanks = int(QStringView(last).mid(lineStart).count(QLatin1Char(' ')));
     tail.run = int(last.size()) - lineStart;
     return tail;
 }
 
-QString DisplayLines::shown(QStringView text, Tail &tail, int breakEvery)
+QString DisplayLines::shown(QStringView text, Tail &tail)
 {
     QString result;
     result.reserve(text.size() + 2 * (text.size() / SoftBreakChars + 1));
     const auto lineBreak = [&tail] {
-        tail.blanks = 0;
         tail.run = 0;
         if (++tail.lines == LinesPerParagraph) {
             tail.lines = 0;
@@ -37,13 +35,11 @@ QString DisplayLines::shown(QStringView text, Tail &tail, int breakEvery)
     };
     for (const QChar c : text) {
         // A CR and an LF are a line break each, also when they come as a pair.
-        bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
         if (!lineEnd && tail.run >= SoftBreakChars) {
             result += SoftBreakMark;
             result += lineBreak();
         }
-        if (!lineEnd && breakEvery > 0 && c == QLatin1Char(' '))
-            lineEnd = ++tail.blanks == breakEvery;
         if (lineEnd) {
             result += lineBreak();
         } else {

@@ -20,18 +20,16 @@ constexpr int LinesPerParagraph = 64;
 constexpr int SoftBreakChars = 256;
 constexpr QChar SoftBreakMark(0x200B); // zero width space; the board's Latin-1 text has none
 
-// Where the widget's text ends: the lines of its last paragraph, and the blanks and characters
-// on its last line.
+// Where the widget's text ends: the lines of its last paragraph, and the characters on its
+// last line.
 struct Tail {
     int lines = 0;
-    int blanks = 0;
     int run = 0;
 };
 Tail tailOf(const QTextDocument *document);
 
-// `text` as the widget is given it after `tail`, which it moves on. With `breakEvery` above 0,
-// every n-th blank of a line is shown as a line break too.
-QString shown(QStringView text, Tail &tail, int breakEvery = 0);
+// `text` as the widget is given it after `tail`, which it moves on.
+QString shown(QStringView text, Tail &tail);
 
 // The text the document shows: without its soft breaks, every line break a line feed.
 QString textOf(const QTextDocument *document);
