@@ -532,13 +532,7 @@ int childStartup(int argc, char **argv, bool bare)
         return app.exec();
     }
     FakePlatform platform;
-    const qint64 t0 = monotonicNs();
     App app(argc, argv, platform);
-    if (qEnvironmentVariableIsSet("KELDRA_BENCH_PHASES"))
-        std::fprintf(stderr, "main %.4f app %.4f\n",
-                     double(t0 - qEnvironmentVariable("KELDRA_BENCH_SPAWNED_NS").toLongLong()) *
-                         1e-9,
-                     double(monotonicNs() - t0) * 1e-9);
     QWidget *window = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         window = qobject_cast<Window1 *>(w) ? w : window;
