@@ -1,5 +1,6 @@
 #include "link/Console.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
@@ -93,10 +94,13 @@ QByteArray lineBytes(const QString &text)
 } // namespace
 
 Console::Console(Window1 &window, ReceiveRouter &router)
-    : QObject(&window), m_window(window), m_router(router),
-      m_area(window.ctl<TextArea>(QStringLiteral("TextArea1"))),
-      m_mirror(new ConsoleMirror(m_area, this))
+    : QObject(&window), m_window(window), m_router(router)
 {
+    NameResolver names(window, QStringLiteral("Console"));
+    m_area = names.control<TextArea>(QStringLiteral("TextArea1"));
+    auto *clearScrollback = names.control<QPushButton>(QStringLiteral("ClearScrollbackButton"));
+    names.finish();
+    m_mirror = new ConsoleMirror(m_area, this);
     // Undoing in a terminal would take back the board's output, not the user's typing, and
     // the undo history of a long session would hold all of it.
     m_area->document()->setUndoRedoEnabled(false);
@@ -105,8 +109,7 @@ Console::Console(Window1 &window, ReceiveRouter &router)
     // Text dropped on the console would move away from where it was dragged.
     m_area->setAcceptDrops(false);
     m_area->viewport()->setAcceptDrops(false);
-    connect(window.ctl<QPushButton>(QStringLiteral("ClearScrollbackButton")), &QPushButton::clicked,
-            this, &Console::ClearScrollbackButton_Action);
+    connect(clearScrollback, &QPushButton::clicked, this, &Console::ClearScrollbackButton_Action);
     // Echoes owed by a line that is gone will not come.
     connect(window.serial(), &SerialLink::closed, this, &Console::dropEchoes);
 }

@@ -46,8 +46,8 @@ class Console : public QObject
 
     Window1 &m_window;
     ReceiveRouter &m_router;
-    TextArea *m_area;
-    ConsoleMirror *m_mirror;
+    TextArea *m_area = nullptr;
+    ConsoleMirror *m_mirror = nullptr;
     QByteArray m_echoesDue;
     // A key that shows only through the board's answer went out, and nothing has come since.
     bool m_answerDue = false;

@@ -1,5 +1,6 @@
 #include "link/DuinoMiteWatch.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "link/ReceivePane.h"
 
@@ -21,8 +22,11 @@ const Stretch Stretches[] = {{"Timer3", 15}, {"Timer4", 15}, {"Timer5", 5},  {"T
 
 DuinoMiteWatch::DuinoMiteWatch(Window1 &window) : QObject(&window), m_window(window)
 {
-    connect(window.timer(QStringLiteral("Timer100")), &QTimer::timeout, this,
-            &DuinoMiteWatch::Timer100_Action);
+    NameResolver names(window, QStringLiteral("DuinoMiteWatch"));
+    m_watch = names.timer(QStringLiteral("Timer100"));
+    for (const Stretch &s : Stretches)
+        m_stretches.append({names.timer(QLatin1String(s.timer)), s.factor});
+    connect(m_watch, &QTimer::timeout, this, &DuinoMiteWatch::Timer100_Action);
 }
 
 void DuinoMiteWatch::Timer100_Action()
@@ -36,11 +40,10 @@ void DuinoMiteWatch::Timer100_Action()
         found = found || received->contains(QLatin1String(banner), Qt::CaseInsensitive);
     if (!found)
         return;
-    for (const Stretch &s : Stretches) {
-        QTimer *timer = m_window.timer(QLatin1String(s.timer));
+    for (const auto &[timer, factor] : m_stretches) {
         // A stopped timer stays stopped; a running one goes on with its new period.
-        timer->setInterval(timer->interval() * s.factor);
+        timer->setInterval(timer->interval() * factor);
     }
     m_stretched = true;
-    m_window.timer(QStringLiteral("Timer100"))->stop();
+    m_watch->stop();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPair>
+#include <QVector>
 
+class QTimer;
 class Window1;
 
 // Every 5 seconds until it has happened, looks for a DuinoMite's banner in the receive buffer;
@@ -17,5 +20,8 @@ class DuinoMiteWatch : public QObject
 
   private:
     Window1 &m_window;
+    QTimer *m_watch;
+    // The timers a DuinoMite's banner slows down, each with its factor.
+    QVector<QPair<QTimer *, int>> m_stretches;
     bool m_stretched = false;
 };

@@ -1,9 +1,10 @@
 #include "link/ProgramTransfer.h"
 
+#include "app/NameResolver.h"
 #include "app/Notice.h"
 #include "app/Window1.h"
-#include "link/SerialLink.h"
 #include "link/ReceivePane.h"
+#include "link/SerialLink.h"
 #include "ui/TextArea.h"
 
 #include <QDir>
@@ -93,8 +94,13 @@ const char ProgramTransfer::LoadEndedNotice[] = "LoadEndedNotice";
 
 ProgramTransfer::ProgramTransfer(Window1 &window) : QObject(&window), m_window(window)
 {
+    NameResolver names(window, QStringLiteral("ProgramTransfer"));
+    m_console = names.control<TextArea>(QStringLiteral("TextArea1"));
+    m_timer1 = names.timer(QStringLiteral("Timer1"));
+    m_timer2 = names.timer(QStringLiteral("Timer2"));
     const auto bind = [&](const char *name, void (ProgramTransfer::*handler)()) {
-        connect(window.ctl<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this, handler);
+        connect(names.control<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this,
+                handler);
     };
     bind("LoadButton", &ProgramTransfer::LoadButton_Action);
     bind("SaveButton", &ProgramTransfer::SaveButton_Action);
@@ -278,7 +284,7 @@ void ProgramTransfer::NewButton_Action()
     endLoad();
     send(QByteArray(1, Break));
     send(QByteArrayLiteral("New\r"));
-    m_window.ctl<TextArea>(QStringLiteral("TextArea1"))->clear();
+    m_console->clear();
 }
 
 QString ProgramTransfer::cleanListing(const QString &listing)
@@ -344,14 +350,4 @@ void ProgramTransfer::send(const QByteArray &bytes)
 void ProgramTransfer::tellUser(const char *noticeName, const QString &text)
 {
     Notice::show(&m_window, noticeName, text);
-}
-
-QTimer *ProgramTransfer::timer1() const
-{
-    return m_window.timer(QStringLiteral("Timer1"));
-}
-
-QTimer *ProgramTransfer::timer2() const
-{
-    return m_window.timer(QStringLiteral("Timer2"));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QTimer;
+class TextArea;
 class Window1;
 
 // The program buttons of the "MMBasic" page: a BASIC file is typed into the board's line entry
@@ -53,10 +54,13 @@ class ProgramTransfer : public QObject
     void endLoad();
     void send(const QByteArray &bytes);
     void tellUser(const char *noticeName, const QString &text);
-    QTimer *timer1() const;
-    QTimer *timer2() const;
+    QTimer *timer1() const { return m_timer1; }
+    QTimer *timer2() const { return m_timer2; }
 
     Window1 &m_window;
+    TextArea *m_console;
+    QTimer *m_timer1;
+    QTimer *m_timer2;
     // The receive buffer's size at the last look, to tell a listing still arriving from one
     // that has stopped.
     int m_listingSizeSeen = 0;

@@ -1,5 +1,6 @@
 #include "link/TrafficWindowToggle.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "link/DebugWindow.h"
 
@@ -7,14 +8,16 @@
 
 TrafficWindowToggle::TrafficWindowToggle(Window1 &window) : QObject(&window), m_window(window)
 {
-    connect(window.ctl<QCheckBox>(QStringLiteral("CheckBox1")), &QCheckBox::toggled, this,
-            &TrafficWindowToggle::CheckBox1_Action);
+    NameResolver names(window, QStringLiteral("TrafficWindowToggle"));
+    m_box = names.control<QCheckBox>(QStringLiteral("CheckBox1"));
+    connect(m_box, &QCheckBox::toggled, this, &TrafficWindowToggle::CheckBox1_Action);
 }
 
 void TrafficWindowToggle::CheckBox1_Action()
 {
+    // Asked for here: the traffic window is made on first use.
     DebugWindow *traffic = m_window.debugWindow();
-    if (m_window.ctl<QCheckBox>(QStringLiteral("CheckBox1"))->isChecked()) {
+    if (m_box->isChecked()) {
         traffic->show();
     } else {
         traffic->hide();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QCheckBox;
 class Window1;
 
 // The caption-less check box on the main window shows the traffic window while it is ticked.
@@ -17,4 +18,5 @@ class TrafficWindowToggle : public QObject
 
   private:
     Window1 &m_window;
+    QCheckBox *m_box;
 };

@@ -1,5 +1,6 @@
 #include "link/VT100Screen.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "link/Console.h"
 #include "link/ConsoleMirror.h"
@@ -9,7 +10,8 @@
 VT100Screen::VT100Screen(Window1 &window, Console &console)
     : QObject(&window), m_window(window), m_console(console)
 {
-    connect(window.ctl<QPushButton>(QStringLiteral("ztest")), &QPushButton::clicked, this,
+    NameResolver names(window, QStringLiteral("VT100Screen"));
+    connect(names.control<QPushButton>(QStringLiteral("ztest")), &QPushButton::clicked, this,
             &VT100Screen::ztest_Action);
 }
 

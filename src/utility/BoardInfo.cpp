@@ -1,9 +1,10 @@
 #include "utility/BoardInfo.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "link/AnswerText.h"
-#include "link/SerialLink.h"
 #include "link/ReceivePane.h"
+#include "link/SerialLink.h"
 #include "ui/TextArea.h"
 
 #include <QPushButton>
@@ -24,12 +25,15 @@ const QString BoardInfo::InfoQuery =
 
 BoardInfo::BoardInfo(Window1 &window) : QObject(&window), m_window(window)
 {
-    connect(window.ctl<QPushButton>(QStringLiteral("ReadInfoButton")), &QPushButton::clicked, this,
-            &BoardInfo::ReadInfoButton_Action);
-    connect(window.ctl<QPushButton>(QStringLiteral("TimeDateButton1")), &QPushButton::clicked, this,
-            &BoardInfo::TimeDateButton1_Action);
-    connect(window.timer(QStringLiteral("Timer3")), &QTimer::timeout, this,
-            &BoardInfo::Timer3_Action);
+    NameResolver names(window, QStringLiteral("BoardInfo"));
+    m_console = names.control<TextArea>(QStringLiteral("TextArea1"));
+    m_table = names.control<QTableWidget>(QStringLiteral("Listbox1"));
+    m_timer3 = names.timer(QStringLiteral("Timer3"));
+    connect(names.control<QPushButton>(QStringLiteral("ReadInfoButton")), &QPushButton::clicked,
+            this, &BoardInfo::ReadInfoButton_Action);
+    connect(names.control<QPushButton>(QStringLiteral("TimeDateButton1")), &QPushButton::clicked,
+            this, &BoardInfo::TimeDateButton1_Action);
+    connect(m_timer3, &QTimer::timeout, this, &BoardInfo::Timer3_Action);
 }
 
 void BoardInfo::ReadInfoButton_Action()
@@ -37,29 +41,28 @@ void BoardInfo::ReadInfoButton_Action()
     m_window.serial()->write(InfoQuery + CR);
     // Emptied after the write: nothing of the answer can arrive before this handler returns.
     m_window.receiveBuffer()->clear();
-    m_window.timer(QStringLiteral("Timer3"))->start();
+    m_timer3->start();
 }
 
 void BoardInfo::Timer3_Action()
 {
-    m_window.ctl<TextArea>(QStringLiteral("TextArea1"))->clear();
+    m_console->clear();
 
     // The values are counted from the end, so whatever came before the echo moves no row.
     const QString answer = m_window.receiveBuffer()->text();
     const int n = AnswerText::fieldCount(answer);
-    auto *table = m_window.ctl<QTableWidget>(QStringLiteral("Listbox1"));
     for (int row = 0; row < InfoRows; ++row) {
         const QString value = AnswerText::field(answer, n - InfoRows + row);
-        QTableWidgetItem *cell = table->item(row, 1);
+        QTableWidgetItem *cell = m_table->item(row, 1);
         if (!cell) {
             cell = new QTableWidgetItem;
-            table->setItem(row, 1, cell);
+            m_table->setItem(row, 1, cell);
         }
         cell->setText(value);
         if (row == FileNameRow)
             m_window.state.filename = value;
     }
-    m_window.timer(QStringLiteral("Timer3"))->stop();
+    m_timer3->stop();
 }
 
 void BoardInfo::TimeDateButton1_Action()

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+class QTableWidget;
+class QTimer;
+class TextArea;
 class Window1;
 
 // The "MM Info" group: reads the board's nine information values into `Listbox1` and sets the
@@ -23,4 +26,7 @@ class BoardInfo : public QObject
 
   private:
     Window1 &m_window;
+    TextArea *m_console;
+    QTableWidget *m_table;
+    QTimer *m_timer3;
 };

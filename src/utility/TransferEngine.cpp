@@ -1,5 +1,6 @@
 #include "utility/TransferEngine.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
@@ -22,27 +23,36 @@ constexpr unsigned char CR = 13;
 const QChar CarriageReturn = QLatin1Char('\r');
 } // namespace
 
-TransferEngine::TransferEngine(Window1 &window)
-    : QObject(&window), m_window(window),
-      m_status(new TextPane(window.ctl<TextArea>(QStringLiteral("TransferStatus")), this)),
-      m_upload(new XmodemUpload(window, *this)), m_download(new XmodemDownload(window, *this))
+TransferEngine::TransferEngine(Window1 &window) : QObject(&window), m_window(window)
 {
-    const auto button = [&window](const char *name) {
-        return window.ctl<QAbstractButton>(QLatin1String(name));
+    NameResolver names(window, QStringLiteral("TransferEngine"));
+    auto *statusArea = names.control<TextArea>(QStringLiteral("TransferStatus"));
+    m_selA = names.control<QRadioButton>(QStringLiteral("SelA"));
+    m_selB = names.control<QRadioButton>(QStringLiteral("SelB"));
+    m_progress = names.control<QProgressBar>(QStringLiteral("TransferProgress"));
+    m_timer5 = names.timer(QStringLiteral("Timer5"));
+    const auto button = [&names](const char *name) {
+        return names.control<QAbstractButton>(QLatin1String(name));
     };
-    connect(button("SelA"), &QAbstractButton::clicked, this, &TransferEngine::SelA_Action);
-    connect(button("SelB"), &QAbstractButton::clicked, this, &TransferEngine::SelB_Action);
-    connect(button("DirButton"), &QAbstractButton::clicked, this,
-            &TransferEngine::DirButton_Action);
-    connect(button("anykey"), &QAbstractButton::clicked, this, &TransferEngine::anykey_Action);
-    connect(button("ClearScrollbackButton12"), &QAbstractButton::clicked, this,
+    QAbstractButton *dirButton = button("DirButton");
+    QAbstractButton *anykey = button("anykey");
+    QAbstractButton *clearStatus = button("ClearScrollbackButton12");
+    QAbstractButton *upload = button("LoadButtonA");
+    QAbstractButton *download = button("SaveFromMMButton");
+    names.finish();
+
+    m_status = new TextPane(statusArea, this);
+    m_upload = new XmodemUpload(window, *this);
+    m_download = new XmodemDownload(window, *this);
+    connect(m_selA, &QAbstractButton::clicked, this, &TransferEngine::SelA_Action);
+    connect(m_selB, &QAbstractButton::clicked, this, &TransferEngine::SelB_Action);
+    connect(dirButton, &QAbstractButton::clicked, this, &TransferEngine::DirButton_Action);
+    connect(anykey, &QAbstractButton::clicked, this, &TransferEngine::anykey_Action);
+    connect(clearStatus, &QAbstractButton::clicked, this,
             &TransferEngine::ClearScrollbackButton12_Action);
-    connect(button("LoadButtonA"), &QAbstractButton::clicked, this,
-            &TransferEngine::LoadButtonA_Action);
-    connect(button("SaveFromMMButton"), &QAbstractButton::clicked, this,
-            &TransferEngine::SaveFromMMButton_Action);
-    connect(window.timer(QStringLiteral("Timer5")), &QTimer::timeout, this,
-            &TransferEngine::Timer5_Action);
+    connect(upload, &QAbstractButton::clicked, this, &TransferEngine::LoadButtonA_Action);
+    connect(download, &QAbstractButton::clicked, this, &TransferEngine::SaveFromMMButton_Action);
+    connect(m_timer5, &QTimer::timeout, this, &TransferEngine::Timer5_Action);
     // A line cut says so first; a port closed by the user is told once the error, if there
     // was one, has had its say.
     SerialLink *serial = window.serial();
@@ -61,14 +71,14 @@ void TransferEngine::lineLost(const QString &why)
 
 void TransferEngine::SelA_Action()
 {
-    m_window.ctl<QRadioButton>(QStringLiteral("SelA"))->setChecked(true);
-    m_window.ctl<QRadioButton>(QStringLiteral("SelB"))->setChecked(false);
+    m_selA->setChecked(true);
+    m_selB->setChecked(false);
 }
 
 void TransferEngine::SelB_Action()
 {
-    m_window.ctl<QRadioButton>(QStringLiteral("SelB"))->setChecked(true);
-    m_window.ctl<QRadioButton>(QStringLiteral("SelA"))->setChecked(false);
+    m_selB->setChecked(true);
+    m_selA->setChecked(false);
 }
 
 void TransferEngine::DirButton_Action()
@@ -195,14 +205,14 @@ void TransferEngine::apply(const TransferOutput &out)
     for (const QString &line : out.lines)
         appendStatus(line);
     if (out.progress >= 0)
-        m_window.ctl<QProgressBar>(QStringLiteral("TransferProgress"))->setValue(out.progress);
+        m_progress->setValue(out.progress);
     if (!out.send.isEmpty())
         m_window.serial()->write(out.send);
 }
 
 bool TransferEngine::driveA() const
 {
-    return m_window.ctl<QRadioButton>(QStringLiteral("SelA"))->isChecked();
+    return m_selA->isChecked();
 }
 
 QString TransferEngine::driveCommand() const
@@ -219,12 +229,17 @@ QString TransferEngine::writeDriveCommand()
 
 void TransferEngine::startTimer5()
 {
-    m_window.timer(QStringLiteral("Timer5"))->start();
+    m_timer5->start();
 }
 
 void TransferEngine::stopTimer5()
 {
-    m_window.timer(QStringLiteral("Timer5"))->stop();
+    m_timer5->stop();
+}
+
+int TransferEngine::timer5Period() const
+{
+    return m_timer5->interval();
 }
 
 bool TransferEngine::transferRunning() const

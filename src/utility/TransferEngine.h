@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QProgressBar;
+class QRadioButton;
 class QTimer;
 class TextPane;
 class Window1;
@@ -51,6 +53,7 @@ class TransferEngine : public QObject
 
     void startTimer5();
     void stopTimer5();
+    int timer5Period() const;
     // An upload or a download is between its first and its rest state.
     bool transferRunning() const;
     // The "Utility" page shows, so the board's bytes reach the transfers.
@@ -71,10 +74,14 @@ class TransferEngine : public QObject
     void lineLost(const QString &why);
 
     Window1 &m_window;
-    TextPane *m_status;
+    TextPane *m_status = nullptr;
+    QRadioButton *m_selA;
+    QRadioButton *m_selB;
+    QProgressBar *m_progress;
+    QTimer *m_timer5;
     // The answer the listing waits for: to the drive command, then to the listing command or
     // the key.
     BoardAnswer m_answer;
-    XmodemUpload *m_upload;
-    XmodemDownload *m_download;
+    XmodemUpload *m_upload = nullptr;
+    XmodemDownload *m_download = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "utility/XmodemDownload.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "link/DebugWindow.h"
-#include "link/SerialLink.h"
 #include "link/ReceivePane.h"
+#include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
@@ -19,11 +20,13 @@ using namespace TransferState;
 XmodemDownload::XmodemDownload(Window1 &window, TransferEngine &engine)
     : QObject(&engine), m_window(window), m_engine(engine), m_receiver(window.state)
 {
+    NameResolver names(window, QStringLiteral("XmodemDownload"));
+    m_saveName = names.control<QLineEdit>(QStringLiteral("SaveName"));
 }
 
 QString XmodemDownload::saveName() const
 {
-    return m_window.ctl<QLineEdit>(QStringLiteral("SaveName"))->text();
+    return m_saveName->text();
 }
 
 void XmodemDownload::SaveFromMMButton_Action()
@@ -86,8 +89,7 @@ void XmodemDownload::storeByte(unsigned char byte)
 void XmodemDownload::checkBlocks()
 {
     TransferOutput out;
-    const auto result = m_receiver.tick(out, m_window.timer(QStringLiteral("Timer5"))->interval(),
-                                        m_engine.listening());
+    const auto result = m_receiver.tick(out, m_engine.timer5Period(), m_engine.listening());
     m_engine.apply(out);
     switch (result) {
     case XmodemReceiver::Result::Accepted: {

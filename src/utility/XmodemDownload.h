@@ -6,6 +6,7 @@
 #include <QString>
 
 class TransferEngine;
+class QLineEdit;
 class Window1;
 
 // Copies a file from the board's drive to the computer: asks the board to send it by checksum
@@ -37,4 +38,5 @@ class XmodemDownload : public QObject
     Window1 &m_window;
     TransferEngine &m_engine;
     XmodemReceiver m_receiver;
+    QLineEdit *m_saveName;
 };

@@ -129,8 +129,7 @@ void XmodemUpload::sendEot()
 void XmodemUpload::wait()
 {
     TransferOutput out;
-    const auto result = m_sender.tick(out, m_window.timer(QStringLiteral("Timer5"))->interval(),
-                                      m_engine.listening());
+    const auto result = m_sender.tick(out, m_engine.timer5Period(), m_engine.listening());
     m_engine.apply(out);
     if (result == XmodemSender::Result::Failed)
         stop();
