@@ -13,6 +13,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // XMODEM upload and download against the simulated board's own XMODEM peer, byte for byte.
 class TestXmodem : public QObject
 {
@@ -52,6 +55,7 @@ class TestXmodem : public QObject
     void cancelledSaveWritesNothing();
     void unwritableSave_data();
     void unwritableSave();
+    void saveThatRunsOutOfRoomIsNotKept();
     void emptySaveNameIsSentEmpty();
     void refusedSaveNames_data();
     void refusedSaveNames();
@@ -643,6 +647,29 @@ void TestXmodem::unwritableSave()
     QCOMPARE(m_f->w().platform().saveRequests.size(), 2);
     QCOMPARE(UtilityFixture::readFile(second), UtilityFixture::padded("abc", 0x1A, false));
     QCOMPARE(QFileInfo(path).isDir(), target == "folder");
+}
+
+void TestXmodem::saveThatRunsOutOfRoomIsNotKept()
+{
+    // A full disk, as the process's file size limit: a write beyond it fails with EFBIG.
+    m_f->sim().putFile("A:", "big.bin", UtilityFixture::pattern(3000));
+    const QString path = m_f->path("big.bin");
+    m_f->w().platform().saveAnswers << path;
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool done = m_f->download("big.bin", QString(), 24);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(done);
+    QVERIFY2(m_f->status().endsWith("Cannot write file: " + path + "\rFile not saved\r"),
+             qPrintable(m_f->status()));
+    QCOMPARE(m_f->w().platform().saveRequests.size(), 2);
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestXmodem::emptySaveNameIsSentEmpty()

@@ -2,6 +2,7 @@
 
 #include "app/NameResolver.h"
 #include "app/Notice.h"
+#include "app/WholeWrite.h"
 #include "app/Window1.h"
 #include "link/ReceivePane.h"
 #include "link/SerialLink.h"
@@ -48,19 +49,6 @@ bool readLine(QFile &file, QByteArray &line)
         line += c;
     }
     return file.error() == QFileDevice::NoError;
-}
-
-// Unbuffered, so that a short write (a full disk) shows here: a buffered QSaveFile commits
-// what fitted and reports success.
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
-{
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 bool answeredPagePromptAt(const QString &text, int position)
@@ -257,7 +245,7 @@ void ProgramTransfer::Timer2_Action()
     // Written beside the old file and put in its place only when complete.
     QSaveFile file(state.f);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !writeAll(file, cleaned.toLatin1()) || !file.commit()) {
+        !WholeWrite::write(file, cleaned.toLatin1()) || !file.commit()) {
         tellUser(SaveFailedNotice, tr("The program could not be saved to %1: %2\nAn existing "
                                       "file of that name was left as it was.")
                                        .arg(shown(state.f), file.errorString()));

@@ -1,6 +1,7 @@
 #include "utility/XmodemDownload.h"
 
 #include "app/NameResolver.h"
+#include "app/WholeWrite.h"
 #include "app/Window1.h"
 #include "link/DebugWindow.h"
 #include "link/ReceivePane.h"
@@ -141,11 +142,14 @@ void XmodemDownload::save()
         // Written beside the target and put in its place only when complete, so a failed save
         // leaves an existing file as it was.
         QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly)) {
+        if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             m_engine.appendStatus(QStringLiteral("File: ") + name);
-            out.write(reinterpret_cast<const char *>(s.fileguts.data()), size);
-            if (out.commit())
+            const QByteArray data =
+                QByteArray::fromRawData(reinterpret_cast<const char *>(s.fileguts.data()), size);
+            // A write cut short (a full disk) must not be committed as the whole file.
+            if (WholeWrite::write(out, data) && out.commit())
                 return;
+            out.cancelWriting();
         }
         m_engine.appendStatus(QStringLiteral("Cannot write file: ") + path);
     }
