@@ -311,6 +311,8 @@ void TestProgramTransfer::stopAndNewEndARunningLoad_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("Stop") << QStringLiteral("StopButton") << Break;
     QTest::newRow("New") << QStringLiteral("NewButton") << QByteArray("\x03New\r");
+    // As on any terminal: the board leaves its line entry, so the rest would run as commands.
+    QTest::newRow("Ctrl+C in the console") << QStringLiteral("TextArea1") << Break;
 }
 
 void TestProgramTransfer::stopAndNewEndARunningLoad()
@@ -322,7 +324,10 @@ void TestProgramTransfer::stopAndNewEndARunningLoad()
     m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), lines.join('\n') + '\n');
     m_w->click(QStringLiteral("LoadButton"));
     QVERIFY(board().waitForReceived("20 B\r"));
-    m_w->click(button);
+    if (button == QLatin1String("TextArea1"))
+        QTest::keyClick(m_w->window().ctl<TextArea>(button), Qt::Key_C, Qt::ControlModifier);
+    else
+        m_w->click(button);
     QVERIFY(!transfer()->isLoading());
     QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
     settle(300); // six ticks' worth: a load still going would have sent more

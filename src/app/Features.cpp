@@ -8,9 +8,9 @@
 #include "applets/SpiApplet.h"
 #include "applets/TuneApplet.h"
 #include "applets/Voltmeter.h"
-#include "link/ProgramTransfer.h"
 #include "link/Console.h"
 #include "link/DuinoMiteWatch.h"
+#include "link/ProgramTransfer.h"
 #include "link/ReceiveRouter.h"
 #include "link/TrafficWindowToggle.h"
 #include "link/VT100Screen.h"
@@ -31,7 +31,8 @@ void attachFeatures(Window1 &window)
     new VT100Screen(window, *console);
 
     // Program transfer.
-    new ProgramTransfer(window);
+    auto *programs = new ProgramTransfer(window);
+    QObject::connect(console, &Console::breakSent, programs, &ProgramTransfer::breakTyped);
 
     // Board utilities and file transfer.
     new BoardInfo(window);

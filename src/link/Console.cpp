@@ -122,6 +122,7 @@ bool Console::keyDown(QKeyEvent *event)
     if (key == Qt::Key_C && modifiers == Qt::ControlModifier &&
         !m_area->textCursor().hasSelection()) {
         sendUnshown(QString(QChar(Break)));
+        emit breakSent();
         return true;
     }
     if (isEditingShortcut(event))

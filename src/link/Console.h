@@ -32,8 +32,13 @@ class Console : public QObject
     void ClearScrollbackButton_Action();
 
     ConsoleMirror *mirror() const { return m_mirror; }
+
     // The bytes of typed keys whose echo has not come back yet, oldest first.
     const QByteArray &echoesDue() const { return m_echoesDue; }
+
+  signals:
+    // The break went out: the board has left whatever it was doing, its line entry too.
+    void breakSent();
 
   private:
     // True when the key was dealt with here; false leaves it to the text area.

@@ -260,6 +260,11 @@ void ProgramTransfer::RunButton_Action()
     send(QByteArrayLiteral("\r"));
 }
 
+void ProgramTransfer::breakTyped()
+{
+    endLoad();
+}
+
 void ProgramTransfer::StopButton_Action()
 {
     // The rest of a running load would be typed at the prompt and run as commands.

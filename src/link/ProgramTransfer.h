@@ -27,6 +27,8 @@ class ProgramTransfer : public QObject
     void NewButton_Action();
 
     bool isLoading() const;
+    // The user broke into the board from the console: the rest of a load would run as commands.
+    void breakTyped();
 
     // The file text made from a complete listing: without the echo of "list", the board's
     // prompt, the page prompts the board printed and erased, and trailing prompt remains,
