@@ -316,13 +316,19 @@ void TestXmodemFaults::uploadThatCannotGoOnEnds()
 void TestXmodemFaults::oneTransferAtATime_data()
 {
     QTest::addColumn<bool>("uploading");
-    QTest::newRow("download pressed during an upload") << true;
-    QTest::newRow("upload chosen during a download") << false;
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("download pressed during an upload") << true << "SaveFromMMButton";
+    QTest::newRow("upload chosen during a download") << false << "LoadButtonA";
+    QTest::newRow("listing pressed during an upload") << true << "DirButton";
+    QTest::newRow("listing pressed during a download") << false << "DirButton";
+    QTest::newRow("listing key pressed during an upload") << true << "anykey";
+    QTest::newRow("listing key pressed during a download") << false << "anykey";
 }
 
 void TestXmodemFaults::oneTransferAtATime()
 {
     QFETCH(bool, uploading);
+    QFETCH(QString, pressed);
     const QByteArray content = UtilityFixture::pattern(12 * 128);
     const QString local = m_f->writeFile("local.bin", content);
     m_f->sim().putFile("A:", "board.bin", content);
@@ -338,7 +344,7 @@ void TestXmodemFaults::oneTransferAtATime()
 
     m_f->w().platform().openAnswers << local;
     m_f->w().ctl<QLineEdit>("SaveName")->setText("board.bin");
-    m_f->w().click(uploading ? "SaveFromMMButton" : "LoadButtonA");
+    m_f->w().click(pressed);
 
     QVERIFY(m_f->status().endsWith(TransferEngine::busyLine() + "\r"));
     QVERIFY(m_f->w().platform().openRequests.size() == (uploading ? 1 : 0));

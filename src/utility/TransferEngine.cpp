@@ -83,6 +83,9 @@ void TransferEngine::SelB_Action()
 
 void TransferEngine::DirButton_Action()
 {
+    // The listing's commands would land in the transfer's blocks, and its state would end it.
+    if (refusedWhileTransferring())
+        return;
     m_status->append(QString(2, CarriageReturn));
     m_status->append(writeDriveCommand());
     m_answer.begin();
@@ -92,6 +95,8 @@ void TransferEngine::DirButton_Action()
 
 void TransferEngine::anykey_Action()
 {
+    if (refusedWhileTransferring())
+        return;
     m_status->append(CarriageReturn);
     m_window.serial()->write(QByteArray(1, char(CR)));
     m_answer.begin();
@@ -267,6 +272,14 @@ QString TransferEngine::nameRefusedLine()
 {
     return QStringLiteral("Not sent: the file name holds a double quote, a control character or a "
                           "character outside Latin-1");
+}
+
+bool TransferEngine::refusedWhileTransferring()
+{
+    if (!transferRunning())
+        return false;
+    appendStatus(busyLine());
+    return true;
 }
 
 QString TransferEngine::busyLine()

@@ -56,6 +56,8 @@ class TransferEngine : public QObject
     int timer5Period() const;
     // An upload or a download is between its first and its rest state.
     bool transferRunning() const;
+    // True, with a word in the status area, when a transfer runs: nothing may be typed into it.
+    bool refusedWhileTransferring();
     // The "Utility" page shows, so the board's bytes reach the transfers.
     bool listening() const;
 

@@ -33,10 +33,8 @@ QString XmodemDownload::saveName() const
 void XmodemDownload::SaveFromMMButton_Action()
 {
     // Nothing may be typed into a transfer that is under way.
-    if (m_engine.transferRunning()) {
-        m_engine.appendStatus(TransferEngine::busyLine());
+    if (m_engine.refusedWhileTransferring())
         return;
-    }
     // An empty name is sent as it is; a name that would end the quoted string is not.
     if (!TransferEngine::isQuotable(saveName())) {
         m_engine.appendStatus(TransferEngine::nameRefusedLine());

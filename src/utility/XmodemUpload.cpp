@@ -1,8 +1,8 @@
 #include "utility/XmodemUpload.h"
 
 #include "app/Window1.h"
-#include "link/SerialLink.h"
 #include "link/ReceivePane.h"
+#include "link/SerialLink.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
 
@@ -29,10 +29,8 @@ void XmodemUpload::LoadButtonA_Action()
 {
     WindowState &s = m_window.state;
     // Nothing may be typed into a transfer that is under way, nor its buffer touched.
-    if (m_engine.transferRunning()) {
-        m_engine.appendStatus(TransferEngine::busyLine());
+    if (m_engine.refusedWhileTransferring())
         return;
-    }
     const QString path = m_window.platform().openFileName(QStringLiteral("text/plain"));
     s.f = path;
     auto &guts = s.fileguts;
