@@ -1,3 +1,4 @@
+#include "app/NameResolver.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "pins/PinButtons.h"
@@ -76,7 +77,11 @@ class TestPins : public QObject
     void firmwareJumper();
 
   private:
-    PinRow row(int pin) { return PinRow(m_t->window(), pin); }
+    PinRow row(int pin)
+    {
+        NameResolver names(m_t->window(), QStringLiteral("the pin test"));
+        return PinRow(names, pin);
+    }
     void choose(int pin, int index) { row(pin).selector()->setCurrentIndex(index); }
     void press(const QString &button) { m_t->click(button); }
     void press(int pin) { press(QStringLiteral("BevelButton%1").arg(pin)); }

@@ -12,6 +12,8 @@ class Window1;
 // or names an object of another type is remembered; when the resolver goes out of scope at the
 // end of the feature's constructor, the misses are reported together, naming the feature, and
 // by default the program stops there, at start-up, instead of failing quietly on first use.
+// A feature whose members are made from what it finds hands a temporary resolver to a private
+// constructor, so the members are still made in their initialiser list.
 class NameResolver
 {
   public:

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Features.h"
 #include "app/Links.h"
+#include "app/NameResolver.h"
 #include "app/Notice.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
@@ -142,19 +143,24 @@ QTimer *Window1::timer(const QString &name) const
 
 void Window1::bindShellHandlers()
 {
-    connect(ctl<QPushButton>(QStringLiteral("ExitButton")), &QPushButton::clicked, this,
-            &Window1::ExitButton_Action);
-    connect(ctl<QPushButton>(QStringLiteral("OpenSerial")), &QPushButton::clicked, this,
-            &Window1::OpenSerial_Action);
-    ctl<LinkLabel>(QStringLiteral("Label1"))->setMouseDownHandler([this](int x, int y) {
-        return Label1_MouseDown(x, y);
-    });
-    ctl<LinkLabel>(QStringLiteral("Label2"))->setMouseDownHandler([this](int x, int y) {
-        return Label2_MouseDown(x, y);
-    });
-    ctl<LinkLabel>(QStringLiteral("Label23"))->setMouseDownHandler([this](int x, int y) {
-        return Label23_MouseDown(x, y);
-    });
+    NameResolver names(*this, QStringLiteral("Window1"));
+    auto *exit = names.control<QPushButton>(QStringLiteral("ExitButton"));
+    auto *open = names.control<QPushButton>(QStringLiteral("OpenSerial"));
+    auto *label1 = names.control<LinkLabel>(QStringLiteral("Label1"));
+    auto *label2 = names.control<LinkLabel>(QStringLiteral("Label2"));
+    auto *label23 = names.control<LinkLabel>(QStringLiteral("Label23"));
+    m_selectSerial = names.control<QComboBox>(QStringLiteral("SelectSerial"));
+    for (const char *name : {"SelectSerial", "LoadButton", "SaveButton", "TextArea1"})
+        m_needingPorts.append(names.control<QWidget>(QLatin1String(name)));
+    for (int i = 1; i <= 10; ++i)
+        m_stoppedAtOpen.append(names.timer(QStringLiteral("Timer%1").arg(i)));
+    names.finish();
+
+    connect(exit, &QPushButton::clicked, this, &Window1::ExitButton_Action);
+    connect(open, &QPushButton::clicked, this, &Window1::OpenSerial_Action);
+    label1->setMouseDownHandler([this](int x, int y) { return Label1_MouseDown(x, y); });
+    label2->setMouseDownHandler([this](int x, int y) { return Label2_MouseDown(x, y); });
+    label23->setMouseDownHandler([this](int x, int y) { return Label23_MouseDown(x, y); });
 }
 
 void Window1::relayout()
@@ -233,19 +239,18 @@ void Window1::attachMenuBar(QMenuBar *bar)
 void Window1::Event_Open()
 {
     m_ports = m_platform.serialPorts();
-    auto *select = ctl<QComboBox>(QStringLiteral("SelectSerial"));
+    QComboBox *select = m_selectSerial;
     if (m_ports.isEmpty()) {
-        for (const char *name : {"SelectSerial", "LoadButton", "SaveButton", "TextArea1"})
-            if (auto *w = ctl<QWidget>(QLatin1String(name)))
-                w->setEnabled(false);
+        for (QWidget *w : qAsConst(m_needingPorts))
+            w->setEnabled(false);
     }
     select->clear();
     for (int i = 0; i < m_ports.size(); ++i)
         select->addItem(QString::number(i) + QStringLiteral(" - ") + m_ports.at(i).name);
     select->setCurrentIndex(m_ports.isEmpty() ? -1 : 0);
 
-    for (int i = 1; i <= 10; ++i)
-        timer(QStringLiteral("Timer%1").arg(i))->stop();
+    for (QTimer *t : qAsConst(m_stoppedAtOpen))
+        t->stop();
 
     setWindowTitle(windowTitle() + QLatin1String(CreditText) + QStringLiteral("Built on:  ") +
                    App::BuildDate().toString());
@@ -296,7 +301,7 @@ bool Window1::Label23_MouseDown(int, int)
 void Window1::OpenSerial_Action()
 {
     m_serial->close();
-    const int row = ctl<QComboBox>(QStringLiteral("SelectSerial"))->currentIndex();
+    const int row = m_selectSerial->currentIndex();
     // A row that names no port captured at opening opens nothing.
     if (row < 0 || row >= m_ports.size())
         return;

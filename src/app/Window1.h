@@ -12,6 +12,7 @@
 #include <functional>
 
 class DebugWindow;
+class QComboBox;
 class QMenuBar;
 class QTimer;
 class SerialLink;
@@ -19,7 +20,8 @@ class TabPanel;
 class ReceivePane;
 
 // The main window: its shared state, its 423 controls in their creation order, and the shell's
-// own handlers. The features live in their own classes and reach controls by name.
+// own handlers. The features live in their own classes and find the controls they use by name,
+// once, when they are made (NameResolver).
 class Window1 : public QMainWindow
 {
     Q_OBJECT
@@ -93,4 +95,8 @@ private:
     QPointer<DebugWindow> m_debugWindow;
     QVector<Platform::PortInfo> m_ports;
     bool m_closing = false;
+    // The shell's own controls, found once when the window is made.
+    QComboBox *m_selectSerial = nullptr;
+    QVector<QWidget *> m_needingPorts; // disabled when no port is listed
+    QVector<QTimer *> m_stoppedAtOpen;
 };

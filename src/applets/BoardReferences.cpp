@@ -1,5 +1,6 @@
 #include "applets/BoardReferences.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "applets/BoardPictures.h"
 #include "ui/Canvas.h"
@@ -10,16 +11,17 @@
 
 BoardReferences::BoardReferences(Window1 &window) : QObject(&window), m_window(window)
 {
-    // The window is not open yet, so each picture is looked up once, here.
-    if (auto *canvas = m_window.ctl<Canvas>(QStringLiteral("Canvas1")))
-        canvas->setBackdrop(QPixmap::fromImage(BoardPictures::velmora1e2()));
-    if (auto *canvas = m_window.ctl<Canvas>(QStringLiteral("Canvas2")))
-        canvas->setBackdrop(QPixmap::fromImage(BoardPictures::J9pinoutx()));
-
+    NameResolver names(window, QStringLiteral("BoardReferences"));
+    auto *velmora = names.control<Canvas>(QStringLiteral("Canvas1"));
+    auto *pinout = names.control<Canvas>(QStringLiteral("Canvas2"));
     for (int n = 1; n <= MarkerCount; ++n)
-        m_markers.append(m_window.ctl<QWidget>(QStringLiteral("Oval%1").arg(n)));
+        m_markers.append(names.control<QWidget>(QStringLiteral("Oval%1").arg(n)));
+    auto *table = names.control<QTableWidget>(QStringLiteral("Listbox2"));
+    names.finish();
 
-    auto *table = m_window.ctl<QTableWidget>(QStringLiteral("Listbox2"));
+    // The window is not open yet, so each picture is drawn once, here.
+    velmora->setBackdrop(QPixmap::fromImage(BoardPictures::velmora1e2()));
+    pinout->setBackdrop(QPixmap::fromImage(BoardPictures::J9pinoutx()));
     connect(table, &QTableWidget::cellClicked, this, [this, table](int row, int column) {
         // Qt's click carries no position; take the pointer's place within the cell.
         const QPoint inView = table->viewport()->mapFromGlobal(QCursor::pos());

@@ -1,5 +1,6 @@
 #include "applets/BoardTerminals.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "applets/BoardLine.h"
 #include "link/AnswerText.h"
@@ -22,13 +23,14 @@ constexpr int PromptLength = 3;
 BoardTerminals::BoardTerminals(Window1 &window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("BoardTerminals"));
-    m_com1 = makePort(window, 1, QStringLiteral("Timer6"));
-    m_com1.flowControl = window.ctl<QPushButton>(QStringLiteral("Serial1FC"));
-    m_com1.openCollector = window.ctl<QPushButton>(QStringLiteral("Serial1OC"));
-    m_com2 = makePort(window, 2, QStringLiteral("Timer9"));
+    NameResolver names(window, QStringLiteral("BoardTerminals"));
+    m_com1 = makePort(names, 1, QStringLiteral("Timer6"));
+    m_com1.flowControl = names.control<QPushButton>(QStringLiteral("Serial1FC"));
+    m_com1.openCollector = names.control<QPushButton>(QStringLiteral("Serial1OC"));
+    m_com2 = makePort(names, 2, QStringLiteral("Timer9"));
 
-    const auto bind = [this, &window](const QString &button, void (BoardTerminals::*handler)()) {
-        connect(window.ctl<QPushButton>(button), &QPushButton::clicked, this, handler);
+    const auto bind = [this, &names](const QString &button, void (BoardTerminals::*handler)()) {
+        connect(names.control<QPushButton>(button), &QPushButton::clicked, this, handler);
     };
     bind(QStringLiteral("OpenSerial1"), &BoardTerminals::OpenSerial1_Action);
     bind(QStringLiteral("Send1"), &BoardTerminals::Send1_Action);
@@ -40,27 +42,31 @@ BoardTerminals::BoardTerminals(Window1 &window) : QObject(&window), m_window(win
     bind(QStringLiteral("Ser2Get1"), &BoardTerminals::Ser2Get1_Action);
     bind(QStringLiteral("ClearScrollbackButton111"),
          &BoardTerminals::ClearScrollbackButton111_Action);
+    names.finish();
+
+    // What the user types goes out whole, however long.
+    m_com1.send->setMaxLength(std::numeric_limits<int>::max());
+    m_com2.send->setMaxLength(std::numeric_limits<int>::max());
     connect(m_com1.timer, &QTimer::timeout, this, &BoardTerminals::Timer6_Action);
     connect(m_com2.timer, &QTimer::timeout, this, &BoardTerminals::Timer9_Action);
     m_com1.term->setMouseDownHandler([this](int x, int y) { return Serial1Term_MouseDown(x, y); });
     m_com2.term->setMouseDownHandler([this](int x, int y) { return Serial2Term_MouseDown(x, y); });
 }
 
-BoardTerminals::Port BoardTerminals::makePort(Window1 &window, int number, const QString &timerName)
+BoardTerminals::Port BoardTerminals::makePort(NameResolver &names, int number,
+                                              const QString &timerName)
 {
     const QString suffix = QString::number(number);
     Port p;
     p.number = number;
-    p.open = window.ctl<QPushButton>(QStringLiteral("OpenSerial") + suffix);
-    p.baud = window.ctl<QComboBox>(QStringLiteral("Serial%1Baud").arg(suffix));
-    p.bufferSize = window.ctl<QLineEdit>(QStringLiteral("BuffSize") + suffix);
-    p.send = window.ctl<QLineEdit>(QStringLiteral("Ser%1Send").arg(suffix));
-    p.term = window.ctl<TextArea>(QStringLiteral("Serial%1Term").arg(suffix));
-    p.timer = window.timer(timerName);
+    p.open = names.control<QPushButton>(QStringLiteral("OpenSerial") + suffix);
+    p.baud = names.control<QComboBox>(QStringLiteral("Serial%1Baud").arg(suffix));
+    p.bufferSize = names.control<QLineEdit>(QStringLiteral("BuffSize") + suffix);
+    p.send = names.control<QLineEdit>(QStringLiteral("Ser%1Send").arg(suffix));
+    p.term = names.control<TextArea>(QStringLiteral("Serial%1Term").arg(suffix));
+    p.timer = names.timer(timerName);
     // Until a read has started a wait, the cut is the one a get answer needs.
     p.echoLength = getLine(number).size() + 1;
-    // What the user types goes out whole, however long.
-    p.send->setMaxLength(std::numeric_limits<int>::max());
     return p;
 }
 

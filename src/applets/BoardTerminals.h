@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TextArea;
+class NameResolver;
 class Window1;
 
 // The "Serial 1 Applet" and "Serial 2 Applet" groups: terminals on the board's own ports COM1:
@@ -60,7 +61,7 @@ class BoardTerminals : public QObject
         int echoLength = 0;
     };
 
-    static Port makePort(Window1 &window, int number, const QString &timerName);
+    static Port makePort(NameResolver &names, int number, const QString &timerName);
     const Port &port(int number) const { return number == 1 ? m_com1 : m_com2; }
 
     void OpenSerial_Action(Port &port);

@@ -1,5 +1,6 @@
 #include "applets/LcdApplet.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "applets/BoardLine.h"
 
@@ -48,17 +49,23 @@ std::vector<LineSequencer::Step> lcdProgram()
 } // namespace
 
 LcdApplet::LcdApplet(Window1 &window)
-    : QObject(&window), m_line(window.ctl<QLineEdit>(QStringLiteral("LCDLine"))),
-      m_sequencer(window, window.timer(QStringLiteral("Timer8")), window.state.AppLCDstate,
+    : LcdApplet(window, NameResolver(window, QStringLiteral("LcdApplet")))
+{
+}
+
+LcdApplet::LcdApplet(Window1 &window, NameResolver &&names)
+    : QObject(&window), m_line(names.control<QLineEdit>(QStringLiteral("LCDLine"))),
+      m_sequencer(window, names.timer(QStringLiteral("Timer8")), window.state.AppLCDstate,
                   lcdProgram())
 {
+    auto *send = names.control<QPushButton>(QStringLiteral("BevelButton0x112"));
+    QTimer *timer8 = names.timer(QStringLiteral("Timer8"));
+    names.finish();
     setObjectName(QStringLiteral("LcdApplet"));
     // The whole text goes to the board, however long; a line edit would cut it at 32767.
     m_line->setMaxLength(std::numeric_limits<int>::max());
-    connect(window.ctl<QPushButton>(QStringLiteral("BevelButton0x112")), &QPushButton::clicked,
-            this, &LcdApplet::BevelButton0x112_Action);
-    connect(window.timer(QStringLiteral("Timer8")), &QTimer::timeout, this,
-            &LcdApplet::Timer8_Action);
+    connect(send, &QPushButton::clicked, this, &LcdApplet::BevelButton0x112_Action);
+    connect(timer8, &QTimer::timeout, this, &LcdApplet::Timer8_Action);
 }
 
 void LcdApplet::BevelButton0x112_Action()

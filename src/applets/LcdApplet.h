@@ -5,6 +5,7 @@
 #include <QObject>
 
 class QLineEdit;
+class NameResolver;
 class Window1;
 
 // The "LCD Applet" group: types a program that drives a character LCD on pins 1 to 10 over an
@@ -23,6 +24,9 @@ class LcdApplet : public QObject
     static constexpr int TextStep = 37;
 
   private:
+    // Everything the applet uses is found first, and a miss stops the program.
+    LcdApplet(Window1 &window, NameResolver &&names);
+
     QLineEdit *m_line;
     LineSequencer m_sequencer;
 };

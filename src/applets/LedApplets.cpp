@@ -1,5 +1,6 @@
 #include "applets/LedApplets.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "applets/BoardLine.h"
 
@@ -17,17 +18,23 @@ const char *const ScrollHigh =
 } // namespace
 
 LedApplets::LedApplets(Window1 &window)
-    : QObject(&window), m_window(window), m_pin(window.ctl<QComboBox>(QStringLiteral("BlinkPin"))),
-      m_blink(window.ctl<QPushButton>(QStringLiteral("BlinkButton12"))),
-      m_timer(window.timer(QStringLiteral("Timer7")))
+    : LedApplets(window, NameResolver(window, QStringLiteral("LedApplets")))
+{
+}
+
+LedApplets::LedApplets(Window1 &window, NameResolver &&names)
+    : QObject(&window), m_window(window),
+      m_pin(names.control<QComboBox>(QStringLiteral("BlinkPin"))),
+      m_blink(names.control<QPushButton>(QStringLiteral("BlinkButton12"))),
+      m_timer(names.timer(QStringLiteral("Timer7")))
 {
     setObjectName(QStringLiteral("LedApplets"));
     connect(m_blink, &QPushButton::clicked, this, &LedApplets::BlinkButton12_Action);
     connect(m_timer, &QTimer::timeout, this, &LedApplets::Timer7_Action);
-    connect(window.ctl<QPushButton>(QStringLiteral("BlinkButton111")), &QPushButton::clicked, this,
-            &LedApplets::BlinkButton111_Action);
-    connect(window.ctl<QPushButton>(QStringLiteral("BlinkButton13")), &QPushButton::clicked, this,
-            &LedApplets::BlinkButton13_Action);
+    connect(names.control<QPushButton>(QStringLiteral("BlinkButton111")), &QPushButton::clicked,
+            this, &LedApplets::BlinkButton111_Action);
+    connect(names.control<QPushButton>(QStringLiteral("BlinkButton13")), &QPushButton::clicked,
+            this, &LedApplets::BlinkButton13_Action);
 }
 
 void LedApplets::BlinkButton12_Action()

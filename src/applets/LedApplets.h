@@ -5,6 +5,7 @@
 class QComboBox;
 class QPushButton;
 class QTimer;
+class NameResolver;
 class Window1;
 
 // The "Blink LED" and "Scroll LEDs" groups: one pin driven high and low by `Timer7`, and two
@@ -21,6 +22,9 @@ class LedApplets : public QObject
     void BlinkButton13_Action();
 
   private:
+    // Everything the applet uses is found first, and a miss stops the program.
+    LedApplets(Window1 &window, NameResolver &&names);
+
     Window1 &m_window;
     QComboBox *m_pin;
     QPushButton *m_blink;

@@ -1,5 +1,6 @@
 #include "applets/SpiApplet.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "applets/BoardLine.h"
 #include "link/ReceivePane.h"
@@ -12,19 +13,26 @@
 #include <limits>
 
 SpiApplet::SpiApplet(Window1 &window)
-    : QObject(&window), m_window(window), m_rx(window.ctl<QComboBox>(QStringLiteral("SPIrx"))),
-      m_tx(window.ctl<QComboBox>(QStringLiteral("SPItx"))),
-      m_clk(window.ctl<QComboBox>(QStringLiteral("SPIclk"))),
-      m_rate(window.ctl<QComboBox>(QStringLiteral("SPIrate"))),
-      m_mode(window.ctl<QComboBox>(QStringLiteral("SPIpol"))),
-      m_openCollector(window.ctl<QCheckBox>(QStringLiteral("SPIOC"))),
-      m_byte(window.ctl<QLineEdit>(QStringLiteral("SPIsendByte"))),
-      m_answer(window.ctl<QLineEdit>(QStringLiteral("SPIrecByte")))
+    : SpiApplet(window, NameResolver(window, QStringLiteral("SpiApplet")))
 {
+}
+
+SpiApplet::SpiApplet(Window1 &window, NameResolver &&names)
+    : QObject(&window), m_window(window), m_rx(names.control<QComboBox>(QStringLiteral("SPIrx"))),
+      m_tx(names.control<QComboBox>(QStringLiteral("SPItx"))),
+      m_clk(names.control<QComboBox>(QStringLiteral("SPIclk"))),
+      m_rate(names.control<QComboBox>(QStringLiteral("SPIrate"))),
+      m_mode(names.control<QComboBox>(QStringLiteral("SPIpol"))),
+      m_openCollector(names.control<QCheckBox>(QStringLiteral("SPIOC"))),
+      m_byte(names.control<QLineEdit>(QStringLiteral("SPIsendByte"))),
+      m_answer(names.control<QLineEdit>(QStringLiteral("SPIrecByte")))
+{
+    auto *exchange = names.control<QPushButton>(QStringLiteral("SPIme1"));
+    m_timer4 = names.timer(QStringLiteral("Timer4"));
+    names.finish();
     setObjectName(QStringLiteral("SpiApplet"));
     m_answer->setMaxLength(std::numeric_limits<int>::max());
-    connect(window.ctl<QPushButton>(QStringLiteral("SPIme1")), &QPushButton::clicked, this,
-            &SpiApplet::SPIme1_Action);
+    connect(exchange, &QPushButton::clicked, this, &SpiApplet::SPIme1_Action);
 }
 
 QString SpiApplet::exchangeLine() const
@@ -57,7 +65,7 @@ void SpiApplet::SPIme1_Action()
     m_window.receiveBuffer()->clear();
     BoardLine::write(m_window, exchangeLine(), BoardLine::End::LineFeed);
     m_window.state.iobutton = AwaitedAnswer;
-    m_window.timer(QStringLiteral("Timer4"))->start();
+    m_timer4->start();
 }
 
 void SpiApplet::showAnswer(const QString &field)

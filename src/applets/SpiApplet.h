@@ -6,6 +6,8 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class NameResolver;
+class QTimer;
 class Window1;
 
 // The SPI group: one direct-mode line sets up the three pins, exchanges one byte and prints the
@@ -32,6 +34,9 @@ class SpiApplet : public QObject
     static constexpr int AwaitedAnswer = 50;
 
   private:
+    // Everything the applet uses is found first, and a miss stops the program.
+    SpiApplet(Window1 &window, NameResolver &&names);
+
     Window1 &m_window;
     QComboBox *m_rx;
     QComboBox *m_tx;
@@ -41,4 +46,5 @@ class SpiApplet : public QObject
     QCheckBox *m_openCollector;
     QLineEdit *m_byte;
     QLineEdit *m_answer;
+    QTimer *m_timer4 = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "applets/TuneApplet.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 
 #include <QPushButton>
@@ -77,13 +78,18 @@ std::vector<LineSequencer::Step> tuneProgram()
 } // namespace
 
 TuneApplet::TuneApplet(Window1 &window)
-    : QObject(&window), m_sequencer(window, window.timer(QStringLiteral("Timer11")),
+    : TuneApplet(window, NameResolver(window, QStringLiteral("TuneApplet")))
+{
+}
+
+TuneApplet::TuneApplet(Window1 &window, NameResolver &&names)
+    : QObject(&window), m_sequencer(window, names.timer(QStringLiteral("Timer11")),
                                     window.state.appOde2Joystate, tuneProgram())
 {
     setObjectName(QStringLiteral("TuneApplet"));
-    connect(window.ctl<QPushButton>(QStringLiteral("BevelButton0x1111")), &QPushButton::clicked,
+    connect(names.control<QPushButton>(QStringLiteral("BevelButton0x1111")), &QPushButton::clicked,
             this, &TuneApplet::BevelButton0x1111_Action);
-    connect(window.timer(QStringLiteral("Timer11")), &QTimer::timeout, this,
+    connect(names.timer(QStringLiteral("Timer11")), &QTimer::timeout, this,
             &TuneApplet::Timer11_Action);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class NameResolver;
 class Window1;
 
 // The "Ode to Joy" group: types a program that plays 65 notes from DATA lines on the board's
@@ -22,5 +23,8 @@ class TuneApplet : public QObject
     static constexpr int RunStep = 900;
 
   private:
+    // Everything the applet uses is found first, and a miss stops the program.
+    TuneApplet(Window1 &window, NameResolver &&names);
+
     LineSequencer m_sequencer;
 };

@@ -1,5 +1,6 @@
 #include "applets/Voltmeter.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "applets/BoardLine.h"
 #include "link/AnswerText.h"
@@ -19,12 +20,19 @@ constexpr double StepsPerVolt = 33.0;
 } // namespace
 
 Voltmeter::Voltmeter(Window1 &window)
-    : QObject(&window), m_window(window), m_pin(window.ctl<QComboBox>(QStringLiteral("VoltPin"))),
-      m_scan(window.ctl<QPushButton>(QStringLiteral("VoltScan1"))),
-      m_text(window.ctl<QLineEdit>(QStringLiteral("VoltText"))),
-      m_bar(window.ctl<QProgressBar>(QStringLiteral("VoltBar"))),
-      m_timer(window.timer(QStringLiteral("Timer10")))
+    : Voltmeter(window, NameResolver(window, QStringLiteral("Voltmeter")))
 {
+}
+
+Voltmeter::Voltmeter(Window1 &window, NameResolver &&names)
+    : QObject(&window), m_window(window),
+      m_pin(names.control<QComboBox>(QStringLiteral("VoltPin"))),
+      m_scan(names.control<QPushButton>(QStringLiteral("VoltScan1"))),
+      m_text(names.control<QLineEdit>(QStringLiteral("VoltText"))),
+      m_bar(names.control<QProgressBar>(QStringLiteral("VoltBar"))),
+      m_timer(names.timer(QStringLiteral("Timer10")))
+{
+    names.finish();
     setObjectName(QStringLiteral("Voltmeter"));
     // The text is read back as the reading, so it must come back exactly as it was set.
     m_text->setMaxLength(std::numeric_limits<int>::max());

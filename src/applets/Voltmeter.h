@@ -7,6 +7,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class NameResolver;
 class Window1;
 
 // The "Voltmeter" group: reads one analog pin over and over. Each tick of `Timer10` shows the
@@ -30,6 +31,9 @@ class Voltmeter : public QObject
     static int barValueFor(const QString &reading);
 
   private:
+    // Everything the applet uses is found first, and a miss stops the program.
+    Voltmeter(Window1 &window, NameResolver &&names);
+
     QString readRequest() const;
 
     Window1 &m_window;

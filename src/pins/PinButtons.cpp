@@ -1,8 +1,9 @@
 #include "pins/PinButtons.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
-#include "link/SerialLink.h"
 #include "link/ReceivePane.h"
+#include "link/SerialLink.h"
 #include "pins/PinRow.h"
 #include "ui/ShapeWidget.h"
 
@@ -31,14 +32,17 @@ void setCaptionColour(QPushButton *button, unsigned rgb)
 
 PinButtons::PinButtons(Window1 &window) : QObject(&window), m_window(window)
 {
+    NameResolver names(window, QStringLiteral("PinButtons"));
+    m_rows = PinRow::all(names);
+    m_led = names.control<QPushButton>(QStringLiteral("BevelButton0"));
+    auto *jumper = names.control<QPushButton>(QStringLiteral("BevelButton0x"));
+    m_timer4 = names.timer(QStringLiteral("Timer4"));
     for (int pin = PinTable::FirstPin; pin <= PinTable::LastPin; ++pin) {
-        if (QPushButton *button = PinRow(window, pin).button())
+        if (QPushButton *button = m_rows[pin].button())
             connect(button, &QPushButton::clicked, this, [this, pin] { BevelButton_Action(pin); });
     }
-    if (auto *led = window.ctl<QPushButton>(QStringLiteral("BevelButton0")))
-        connect(led, &QPushButton::clicked, this, &PinButtons::BevelButton0_Action);
-    if (auto *jumper = window.ctl<QPushButton>(QStringLiteral("BevelButton0x")))
-        connect(jumper, &QPushButton::clicked, this, &PinButtons::BevelButton0x_Action);
+    connect(m_led, &QPushButton::clicked, this, &PinButtons::BevelButton0_Action);
+    connect(jumper, &QPushButton::clicked, this, &PinButtons::BevelButton0x_Action);
 }
 
 void PinButtons::send(const QString &command)
@@ -51,12 +55,12 @@ void PinButtons::awaitAnswer(int iobutton)
 {
     m_window.state.iobutton = iobutton;
     // start() without a period: a period the DuinoMite slowdown stretched must stay stretched.
-    m_window.timer(QStringLiteral("Timer4"))->start();
+    m_timer4->start();
 }
 
 void PinButtons::BevelButton_Action(int pin)
 {
-    const PinRow row(m_window, pin);
+    const PinRow &row = m_rows[pin];
     row.setIndicator(PinRow::White);
     // Before the write, so the buffer holds only this command's echo and answer.
     m_window.receiveBuffer()->clear();
@@ -84,20 +88,19 @@ void PinButtons::BevelButton_Action(int pin)
 void PinButtons::BevelButton0_Action()
 {
     m_window.receiveBuffer()->clear();
-    auto *led = m_window.ctl<QPushButton>(QStringLiteral("BevelButton0"));
     // The caption colour is the only record of the LED's state; the board is never asked.
-    if (captionColour(led) == LedNextHigh) {
+    if (captionColour(m_led) == LedNextHigh) {
         send(QStringLiteral("PIN(0) = 1"));
-        setCaptionColour(led, LedNextLow);
+        setCaptionColour(m_led, LedNextLow);
     } else {
         send(QStringLiteral("PIN(0) = 0"));
-        setCaptionColour(led, LedNextHigh);
+        setCaptionColour(m_led, LedNextHigh);
     }
 }
 
 void PinButtons::BevelButton0x_Action()
 {
-    PinRow(m_window, 0).setIndicator(PinRow::White);
+    m_rows[0].setIndicator(PinRow::White);
     m_window.receiveBuffer()->clear();
     send(QStringLiteral("PRINT PIN(0)"));
     awaitAnswer(0);

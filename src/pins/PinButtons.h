@@ -1,7 +1,11 @@
 #pragma once
 
+#include "pins/PinRow.h"
+
 #include <QObject>
 
+class QPushButton;
+class QTimer;
 class Window1;
 
 // The buttons of the "Direct I/O" page: each pin's button reads or drives the pin by the
@@ -27,4 +31,7 @@ class PinButtons : public QObject
     void awaitAnswer(int iobutton);
 
     Window1 &m_window;
+    std::vector<PinRow> m_rows;
+    QPushButton *m_led;
+    QTimer *m_timer4;
 };

@@ -1,5 +1,6 @@
 #include "pins/PinReadback.h"
 
+#include "app/NameResolver.h"
 #include "app/Window1.h"
 #include "link/AnswerText.h"
 #include "link/ReceivePane.h"
@@ -9,8 +10,10 @@
 
 PinReadback::PinReadback(Window1 &window) : QObject(&window), m_window(window)
 {
-    connect(window.timer(QStringLiteral("Timer4")), &QTimer::timeout, this,
-            &PinReadback::Timer4_Action);
+    NameResolver names(window, QStringLiteral("PinReadback"));
+    m_rows = PinRow::all(names);
+    m_timer4 = names.timer(QStringLiteral("Timer4"));
+    connect(m_timer4, &QTimer::timeout, this, &PinReadback::Timer4_Action);
 }
 
 void PinReadback::Timer4_Action()
@@ -25,7 +28,7 @@ void PinReadback::Timer4_Action()
     const int awaited = m_window.state.iobutton;
     if (awaited == FirmwareJumper) {
         const bool high = AnswerText::basicVal(AnswerText::field(text, 2)) == 1.0;
-        PinRow(m_window, 0).setIndicator(high ? PinRow::Red : PinRow::Black);
+        m_rows[0].setIndicator(high ? PinRow::Red : PinRow::Black);
     } else if (awaited >= PinTable::FirstPin && awaited <= PinTable::LastPin) {
         showPin(awaited, AnswerText::field(text, 2));
     } else if (awaited == SpiByte) {
@@ -36,12 +39,12 @@ void PinReadback::Timer4_Action()
     }
 
     m_window.state.iobutton = 0;
-    m_window.timer(QStringLiteral("Timer4"))->stop();
+    m_timer4->stop();
 }
 
 void PinReadback::showPin(int pin, const QString &answer)
 {
-    const PinRow row(m_window, pin);
+    const PinRow &row = m_rows[pin];
     // By the function the selector shows now, which may differ from the one at the press.
     const PinTable::Function *function = row.function();
     if (!function)

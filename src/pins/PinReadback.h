@@ -1,7 +1,10 @@
 #pragma once
 
+#include "pins/PinRow.h"
+
 #include <QObject>
 
+class QTimer;
 class Window1;
 
 // `Timer4_Action`: when the readback timer fires, shows the answer that `iobutton` names (a pin
@@ -23,4 +26,6 @@ class PinReadback : public QObject
     void showPin(int pin, const QString &answer);
 
     Window1 &m_window;
+    std::vector<PinRow> m_rows;
+    QTimer *m_timer4;
 };

@@ -1,18 +1,30 @@
 #include "pins/PinRow.h"
 
-#include "app/Window1.h"
+#include "app/NameResolver.h"
 #include "ui/ShapeWidget.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
-PinRow::PinRow(const Window1 &window, int pin)
-    : m_pin(pin), m_selector(window.ctl<QComboBox>(QStringLiteral("ComboBox%1").arg(pin))),
-      m_button(window.ctl<QPushButton>(QStringLiteral("BevelButton%1").arg(pin))),
-      m_indicator(window.ctl<ShapeWidget>(QStringLiteral("Rectangle%1").arg(pin))),
-      m_field(window.ctl<QLineEdit>(QStringLiteral("TextField%1").arg(pin)))
+PinRow::PinRow(NameResolver &names, int pin)
+    : m_pin(pin), m_indicator(names.control<ShapeWidget>(QStringLiteral("Rectangle%1").arg(pin)))
 {
+    // Row 0 has the jumper's indicator only; `BevelButton0` is the LED's, not the row's.
+    if (pin < PinTable::FirstPin)
+        return;
+    m_selector = names.control<QComboBox>(QStringLiteral("ComboBox%1").arg(pin));
+    m_button = names.control<QPushButton>(QStringLiteral("BevelButton%1").arg(pin));
+    m_field = names.control<QLineEdit>(QStringLiteral("TextField%1").arg(pin));
+}
+
+std::vector<PinRow> PinRow::all(NameResolver &names)
+{
+    std::vector<PinRow> rows;
+    rows.reserve(PinTable::LastPin + 1);
+    for (int pin = 0; pin <= PinTable::LastPin; ++pin)
+        rows.emplace_back(names, pin);
+    return rows;
 }
 
 int PinRow::listIndex() const

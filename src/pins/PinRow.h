@@ -3,14 +3,15 @@
 #include "pins/PinTable.h"
 
 #include <QString>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class ShapeWidget;
-class Window1;
+class NameResolver;
 
-// The controls of one pin row of the "Direct I/O" page, found by the pin's number: its
+// The controls of one pin row of the "Direct I/O" page, found once by the pin's number: its
 // function selector, its button, its indicator and its value field. Row 0 is the LED row,
 // which has only the jumper's indicator.
 class PinRow
@@ -22,7 +23,9 @@ class PinRow
     static constexpr unsigned Black = 0x000000;  // driven low, or any other level reading
     static constexpr unsigned Yellow = 0xFFFF00; // a numeric reading
 
-    PinRow(const Window1 &window, int pin);
+    PinRow(NameResolver &names, int pin);
+    // Rows 0 to the last pin, each at its pin's index.
+    static std::vector<PinRow> all(NameResolver &names);
 
     int pin() const { return m_pin; }
     QComboBox *selector() const { return m_selector; }
@@ -41,8 +44,8 @@ class PinRow
 
   private:
     int m_pin;
-    QComboBox *m_selector;
-    QPushButton *m_button;
+    QComboBox *m_selector = nullptr;
+    QPushButton *m_button = nullptr;
     ShapeWidget *m_indicator;
-    QLineEdit *m_field;
+    QLineEdit *m_field = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pins/PinRow.h"
+
 #include <QObject>
 
 class Window1;
@@ -18,4 +20,5 @@ class PinSelectors : public QObject
 
   private:
     Window1 &m_window;
+    std::vector<PinRow> m_rows;
 };
