@@ -1,6 +1,7 @@
 #include "support/UtilityFixture.h"
 
 #include "link/DebugWindow.h"
+#include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
@@ -38,6 +39,8 @@ class TestXmodem : public QObject
     void lastBlockIsPaddedWithZeros();
     void cancelledDialogClearsOnlyAnIdleBuffer();
     void uploadPressDuringADownloadIsRefused();
+    void nothingStartsWithThePortClosed_data();
+    void nothingStartsWithThePortClosed();
     void portOpenedAgainEndsATransfer();
     void anotherPageStallsADownloadWithoutEndingIt();
 
@@ -333,6 +336,29 @@ void TestXmodem::cancelledDialogClearsOnlyAnIdleBuffer()
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
     QTest::qWait(100);
     QCOMPARE(m_f->board().received(), QByteArray());
+}
+
+void TestXmodem::nothingStartsWithThePortClosed_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("upload") << "LoadButtonA";
+    QTest::newRow("download") << "SaveFromMMButton";
+    QTest::newRow("listing") << "DirButton";
+}
+
+// Said at once, not after a minute of waiting for a board that cannot answer.
+void TestXmodem::nothingStartsWithThePortClosed()
+{
+    QFETCH(QString, button);
+    m_f->sim().putFile("A:", "f.bin", "abc");
+    m_f->w().ctl<QLineEdit>("SaveName")->setText("f.bin");
+    m_f->w().platform().openAnswers << m_f->writeFile("f.bin", "abc");
+    m_f->w().window().serial()->close();
+    m_f->w().click(button);
+    QCOMPARE(m_f->status(), TransferEngine::noPortLine() + "\r");
+    QVERIFY(m_f->w().platform().openRequests.isEmpty());
+    QCOMPARE(m_f->state().xstate, 0);
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
 }
 
 void TestXmodem::uploadPressDuringADownloadIsRefused()

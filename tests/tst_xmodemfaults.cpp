@@ -1,6 +1,7 @@
 #include "support/FaultRelay.h"
 #include "support/UtilityFixture.h"
 
+#include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
 
@@ -229,9 +230,12 @@ void TestXmodemFaults::downloadThatCannotGoOnEnds()
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
     QVERIFY(m_f->w().platform().saveRequests.isEmpty());
     QCOMPARE(QDir(m_f->path(".")).entryList(QDir::Files), QStringList());
-    // Ready for the next transfer.
+    // Ready for the next transfer; a cut line left no port to start it on.
+    const bool open = m_f->w().window().serial()->isOpen();
     m_f->w().click("SaveFromMMButton");
-    QCOMPARE(m_f->state().xstate, 20);
+    QCOMPARE(m_f->state().xstate, open ? 20 : 25);
+    if (!open)
+        QVERIFY(m_f->status().endsWith(TransferEngine::noPortLine() + "\r"));
     QVERIFY(!m_f->status().contains(TransferEngine::busyLine()));
 }
 
@@ -305,9 +309,13 @@ void TestXmodemFaults::uploadThatCannotGoOnEnds()
     QCoreApplication::sendPostedEvents(); // a closed line has nothing more to say
     QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\r"), qPrintable(m_f->status()));
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
-    // Ready for the next transfer: the press opens the dialog (cancelled here).
+    // Ready for the next transfer: the press opens the dialog (cancelled here), or says that a
+    // cut line left no port to start it on.
+    const bool open = m_f->w().window().serial()->isOpen();
     m_f->w().click("LoadButtonA");
-    QCOMPARE(m_f->w().platform().openRequests.size(), 2);
+    QCOMPARE(m_f->w().platform().openRequests.size(), open ? 2 : 1);
+    if (!open)
+        QVERIFY(m_f->status().endsWith(TransferEngine::noPortLine() + "\r"));
     QVERIFY(!m_f->status().contains(TransferEngine::busyLine()));
 }
 

@@ -84,7 +84,7 @@ void TransferEngine::SelB_Action()
 void TransferEngine::DirButton_Action()
 {
     // The listing's commands would land in the transfer's blocks, and its state would end it.
-    if (refusedWhileTransferring())
+    if (refusedToStart())
         return;
     m_status->append(QString(2, CarriageReturn));
     m_status->append(writeDriveCommand());
@@ -95,7 +95,7 @@ void TransferEngine::DirButton_Action()
 
 void TransferEngine::anykey_Action()
 {
-    if (refusedWhileTransferring())
+    if (refusedToStart())
         return;
     m_status->append(CarriageReturn);
     m_window.serial()->write(QByteArray(1, char(CR)));
@@ -274,17 +274,25 @@ QString TransferEngine::nameRefusedLine()
                           "character outside Latin-1");
 }
 
-bool TransferEngine::refusedWhileTransferring()
+bool TransferEngine::refusedToStart()
 {
-    if (!transferRunning())
+    if (transferRunning())
+        appendStatus(busyLine());
+    else if (!m_window.serial()->isOpen())
+        appendStatus(noPortLine());
+    else
         return false;
-    appendStatus(busyLine());
     return true;
 }
 
 QString TransferEngine::busyLine()
 {
     return QStringLiteral("Not started: a transfer is under way");
+}
+
+QString TransferEngine::noPortLine()
+{
+    return QStringLiteral("Not started: no port is open");
 }
 
 QString TransferEngine::notSavedLine()

@@ -56,8 +56,9 @@ class TransferEngine : public QObject
     int timer5Period() const;
     // An upload or a download is between its first and its rest state.
     bool transferRunning() const;
-    // True, with a word in the status area, when a transfer runs: nothing may be typed into it.
-    bool refusedWhileTransferring();
+    // True, with a word in the status area, when a transfer runs (nothing may be typed into
+    // it) or no port is open (no board could answer).
+    bool refusedToStart();
     // The "Utility" page shows, so the board's bytes reach the transfers.
     bool listening() const;
 
@@ -68,6 +69,8 @@ class TransferEngine : public QObject
     static QString nameRefusedLine();
     // ... when a transfer button is pressed while a transfer runs.
     static QString busyLine();
+    // ... when a transfer or listing button is pressed with no port open.
+    static QString noPortLine();
     // ... when a download ends without a file written.
     static QString notSavedLine();
 

@@ -33,7 +33,7 @@ QString XmodemDownload::saveName() const
 void XmodemDownload::SaveFromMMButton_Action()
 {
     // Nothing may be typed into a transfer that is under way.
-    if (m_engine.refusedWhileTransferring())
+    if (m_engine.refusedToStart())
         return;
     // An empty name is sent as it is; a name that would end the quoted string is not.
     if (!TransferEngine::isQuotable(saveName())) {

@@ -29,7 +29,7 @@ void XmodemUpload::LoadButtonA_Action()
 {
     WindowState &s = m_window.state;
     // Nothing may be typed into a transfer that is under way, nor its buffer touched.
-    if (m_engine.refusedWhileTransferring())
+    if (m_engine.refusedToStart())
         return;
     const QString path = m_window.platform().openFileName(QStringLiteral("text/plain"));
     s.f = path;
