@@ -1,23 +1,23 @@
-#include "support/TestWindow.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
+#include "support/TestWindow.h"
 #include "ui/LinkLabel.h"
 #include "ui/TabPanel.h"
 #include "ui/TextArea.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QProgressBar>
-#include <QRadioButton>
-#include <QTableWidget>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -27,7 +27,7 @@ class TestShell : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { TestWindow::prepareApplication(); }
 
     void startsWithItsStateAtDefaults()
@@ -55,7 +55,8 @@ private slots:
         QCOMPARE(t->tabPanel()->currentIndex(), 0);
         QVERIFY(!t->hasDebugWindow() || !t->debugWindow()->isVisible());
         for (int i = 1; i <= 10; ++i)
-            QVERIFY2(!t.timer(QStringLiteral("Timer%1").arg(i))->isActive(), qPrintable(QString::number(i)));
+            QVERIFY2(!t.timer(QStringLiteral("Timer%1").arg(i))->isActive(),
+                     qPrintable(QString::number(i)));
         QVERIFY(t.timer("Timer11")->isActive());
         QVERIFY(t.timer("Timer100")->isActive());
         QVERIFY(!t->serial()->isOpen());
@@ -126,23 +127,34 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("help");
         const QString stops = "Stops the running program.";
-        const QString clears = "Clears the scrolling buffer below. (does not issue a CLS to the MM)";
-        QTest::newRow("LoadButton") << "LoadButton" << "Load or append file immediately to MM"
+        const QString clears =
+            "Clears the scrolling buffer below. (does not issue a CLS to the MM)";
+        QTest::newRow("LoadButton") << "LoadButton"
+                                    << "Load or append file immediately to MM"
                                     << "Load a BASIC file from a location on your PC to the "
                                        "Maximite hardware.";
-        QTest::newRow("StopButton") << "StopButton" << "Stop" << stops;
-        QTest::newRow("NewButton") << "NewButton" << "New" << stops;
-        QTest::newRow("ClearScrollbackButton") << "ClearScrollbackButton" << "CLEAR SCROLLBACK"
-                                               << clears;
+        QTest::newRow("StopButton") << "StopButton"
+                                    << "Stop" << stops;
+        QTest::newRow("NewButton") << "NewButton"
+                                   << "New" << stops;
+        QTest::newRow("ClearScrollbackButton") << "ClearScrollbackButton"
+                                               << "CLEAR SCROLLBACK" << clears;
         QTest::newRow("ClearScrollbackButton12") << "ClearScrollbackButton12"
                                                  << "CLEAR SCROLLBACK" << clears;
-        QTest::newRow("anykey") << "anykey" << "\"any\" key" << "Continues the list of files.";
+        QTest::newRow("anykey") << "anykey"
+                                << "\"any\" key"
+                                << "Continues the list of files.";
         QTest::newRow("SaveFromMMButton")
-            << "SaveFromMMButton" << "Save from MM Drive"
+            << "SaveFromMMButton"
+            << "Save from MM Drive"
             << "Save a file from the Maximite A: (internal) drive or B: (external) drive  to a "
                "location on your PC.";
-        QTest::newRow("ExitButton") << "ExitButton" << "Exit" << "Exit Keldra";
-        QTest::newRow("OpenSerial") << "OpenSerial" << "Open" << "";
+        QTest::newRow("ExitButton") << "ExitButton"
+                                    << "Exit"
+                                    << "Exit Keldra";
+        QTest::newRow("OpenSerial") << "OpenSerial"
+                                    << "Open"
+                                    << "";
     }
 
     void consoleAndUtilityControlsShowTheirTexts()
@@ -187,10 +199,11 @@ private slots:
             QWidget *w = t.ctl<QWidget>(name);
             return QRect(w->mapTo(t->content(), QPoint(0, 0)), w->size());
         };
-        const QStringList names = {"TabPanel1", "TextArea1", "LoadButton", "SaveButton",
-                                   "RunButton", "StopButton", "NewButton",
-                                   "ClearScrollbackButton", "ExitButton", "Label1", "Label2",
-                                   "Label23", "SelectSerial", "OpenSerial", "CheckBox1"};
+        const QStringList names = {
+            "TabPanel1",    "TextArea1",  "LoadButton", "SaveButton",
+            "RunButton",    "StopButton", "NewButton",  "ClearScrollbackButton",
+            "ExitButton",   "Label1",     "Label2",     "Label23",
+            "SelectSerial", "OpenSerial", "CheckBox1"};
         QHash<QString, QRect> before;
         for (const QString &n : names)
             before[n] = rectOf(qPrintable(n));
@@ -272,8 +285,8 @@ private slots:
         Window1 second(platform);
         QVERIFY(first.windowTitle().startsWith("Keldra 3.0f"));
         QVERIFY(first.windowTitle().contains("Built on:  "));
-        QVERIFY(first.windowTitle().length() > QString("Keldra 3.0fBuilt on:  ").length() +
-                                                   App::BuildDate().toString().length());
+        QVERIFY(first.windowTitle().length() >
+                QString("Keldra 3.0fBuilt on:  ").length() + App::BuildDate().toString().length());
         QCOMPARE(first.windowTitle(), second.windowTitle());
         QVERIFY(!App::BuildDate().toString().isEmpty());
     }

@@ -101,7 +101,7 @@ void TestSlowdown::bannerStretchesTheTimersOnce()
     tick(watch);
     QVERIFY(periodsAre(true));
     QVERIFY(!watch->isActive()); // no second tick, no second stretch
-    tick(watch); // a tick that came all the same stretches nothing again
+    tick(watch);                 // a tick that came all the same stretches nothing again
     QVERIFY(periodsAre(true));
 }
 
@@ -144,7 +144,8 @@ void TestSlowdown::bannerHeldBackOnABoardPageIsFoundLater()
 {
     m_t->showPage(4);
     m_t->board().send("Duinomite BASIC Version");
-    QVERIFY(m_t->board().waitFor([this] { return m_t->window().serial()->bytesAvailable() == 23; }));
+    QVERIFY(
+        m_t->board().waitFor([this] { return m_t->window().serial()->bytesAvailable() == 23; }));
     tick(timer("Timer100"));
     QVERIFY(periodsAre(false));
 

@@ -30,7 +30,7 @@ class TestTrafficWindow : public QObject
             const char *name;
             QRect rect;
         } controls[] = {
-            {"Buffer", {0, 26, 377, 536}},     {"HexBuffer", {778, 26, 343, 536}},
+            {"Buffer", {0, 26, 377, 536}},      {"HexBuffer", {778, 26, 343, 536}},
             {"BevelButton1", {778, 0, 60, 22}}, {"BevelButton2", {23, 0, 60, 22}},
             {"BufferOut", {389, 26, 377, 536}}, {"BevelButton3", {389, 0, 60, 22}},
         };

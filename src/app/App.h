@@ -13,7 +13,7 @@ class Window1;
 class App : public QApplication
 {
     Q_OBJECT
-public:
+  public:
     // The layout was drawn at 72 dpi, where a point is a pixel; must run before the
     // application object exists.
     static void prepareEnvironment();
@@ -30,7 +30,7 @@ public:
     Window1 *mainWindow() const { return m_window.get(); }
     MenuBar1 *menuBar() const { return m_menuBar; }
 
-private:
+  private:
     std::unique_ptr<Window1> m_window;
     MenuBar1 *m_menuBar = nullptr;
 };

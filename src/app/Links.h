@@ -4,10 +4,17 @@
 #include <QUrl>
 
 // The web pages the link labels open, and the texts that name them: kept in one place.
-namespace Links {
-inline QUrl designerPage() { return QUrl(QStringLiteral("https://mmbasic.com/")); }
+namespace Links
+{
+inline QUrl designerPage()
+{
+    return QUrl(QStringLiteral("https://mmbasic.com/"));
+}
 // The maker's real address is not known to us; the reserved example domain stands in for it.
-inline QUrl makerPage() { return QUrl(QStringLiteral("https://harrowline.example/")); }
+inline QUrl makerPage()
+{
+    return QUrl(QStringLiteral("https://harrowline.example/"));
+}
 
 inline QString designerCaption()
 {

@@ -25,7 +25,8 @@ QAction *MenuBar1::item(const QString &name) const
 QAction *MenuBar1::addItem(QMenu *menu, const QString &name, const QString &caption,
                            const QString &shortcut)
 {
-    QAction *action = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    QAction *action =
+        caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
     action->setObjectName(name);
     action->setParent(this);
     if (!shortcut.isEmpty())
@@ -59,14 +60,15 @@ void MenuBar1::Untitled1()
         const char *caption;
         const char *shortcut;
     } items[] = {
-        {"EditUndo", "&Undo", "Ctrl+Z"},       {"UntitledMenu1", "-", ""},
-        {"EditCut", "Cu&t", "Ctrl+X"},         {"EditCopy", "&Copy", "Ctrl+C"},
-        {"EditPaste", "&Paste", "Ctrl+V"},     {"EditClear", "&Delete", ""},
-        {"UntitledMenu0", "-", ""},            {"EditSelectAll", "Select &All", "Ctrl+A"},
+        {"EditUndo", "&Undo", "Ctrl+Z"},   {"UntitledMenu1", "-", ""},
+        {"EditCut", "Cu&t", "Ctrl+X"},     {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"}, {"EditClear", "&Delete", ""},
+        {"UntitledMenu0", "-", ""},        {"EditSelectAll", "Select &All", "Ctrl+A"},
     };
     for (const auto &it : items) {
         const QString name = QLatin1String(it.name);
-        QAction *action = addItem(edit, name, QLatin1String(it.caption), QLatin1String(it.shortcut));
+        QAction *action =
+            addItem(edit, name, QLatin1String(it.caption), QLatin1String(it.shortcut));
         if (action->isSeparator())
             continue;
         // The focused text control handles these keys itself; the menu shortcut only stands

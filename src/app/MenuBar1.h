@@ -10,12 +10,12 @@ class QMenu;
 class MenuBar1 : public QMenuBar
 {
     Q_OBJECT
-public:
+  public:
     explicit MenuBar1(QWidget *parent = nullptr);
 
     QAction *item(const QString &name) const;
 
-private:
+  private:
     void Untitled0();
     void Untitled1();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,

@@ -10,7 +10,7 @@
 // their own answers.
 class Platform
 {
-public:
+  public:
     struct PortInfo {
         QString name;       // as the system names it, shown in the port list
         QString devicePath; // what the serial port opens

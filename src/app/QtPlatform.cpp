@@ -5,7 +5,8 @@
 #include <QFileDialog>
 #include <QSerialPortInfo>
 
-namespace {
+namespace
+{
 // The dialogs take a MIME type, as the board's files are offered as plain text.
 QString filterFor(const QString &fileType)
 {

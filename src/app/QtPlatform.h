@@ -7,7 +7,7 @@ class QWidget;
 // The real computer: QSerialPortInfo, QFileDialog, QDesktopServices and the system clock.
 class QtPlatform : public Platform
 {
-public:
+  public:
     QVector<PortInfo> serialPorts() override;
     QString openFileName(const QString &fileType) override;
     QString saveFileName(const QString &fileType, const QString &proposedName) override;

@@ -30,7 +30,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const char *const CreditText = " - from Harrowline, the makers of VELMORA and BRISKAL - ";
 const char *const PageCaptions[] = {"MMBasic", "Utility", "Direct I/O",
                                     "Applets", "VELMORA", "BRISKAL"};
@@ -313,9 +314,9 @@ void Window1::OpenSerial_Action()
 QString Window1::openFailureText(const Platform::PortInfo &port) const
 {
     QSerialPort *serial = m_serial->port();
-    const QString said = tr("The port %1 (%2) could not be opened: %3.")
-                             .arg(port.name, QDir::toNativeSeparators(port.devicePath),
-                                  serial->errorString());
+    const QString said =
+        tr("The port %1 (%2) could not be opened: %3.")
+            .arg(port.name, QDir::toNativeSeparators(port.devicePath), serial->errorString());
     QString advice;
     const QFileInfo device(port.devicePath);
     const QByteArray path = QFile::encodeName(port.devicePath);

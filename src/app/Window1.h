@@ -25,7 +25,7 @@ class ReceivePane;
 class Window1 : public QMainWindow
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int DesignWidth = 853;
     static constexpr int DesignHeight = 733;
 
@@ -38,7 +38,10 @@ public:
     QWidget *content() const { return m_content; }
 
     QObject *control(const QString &name) const { return m_controls.value(name); }
-    template <class T> T *ctl(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    template <class T> T *ctl(const QString &name) const
+    {
+        return qobject_cast<T *>(control(name));
+    }
     QTimer *timer(const QString &name) const;
     SerialLink *serial() const { return m_serial; }
     TabPanel *tabPanel() const { return m_tabPanel; }
@@ -71,11 +74,11 @@ public:
     // The object name of the box that says a port could not be opened, so it can be found.
     static constexpr const char *OpenFailedNotice = "OpenFailedNotice";
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void Layout();
     void CreateControls();
     void bindShellHandlers();

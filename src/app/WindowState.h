@@ -13,8 +13,8 @@ struct WindowState {
     static constexpr int RxblockEntries = 536;
 
     int antiecho = 0;
-    QString f; // the file chosen in the last file dialog; empty when cancelled
-    std::unique_ptr<QFile> stream;     // the program file being loaded into the board
+    QString f;                     // the file chosen in the last file dialog; empty when cancelled
+    std::unique_ptr<QFile> stream; // the program file being loaded into the board
     std::unique_ptr<QFile> filestream; // the program file being written from the listing
     int savemode = 0;
     QString filename;

@@ -4,7 +4,8 @@
 
 // How the features read the board's answers out of the receive buffer: one place, so every
 // parser agrees on the edge cases.
-namespace AnswerText {
+namespace AnswerText
+{
 // Field k (from 1) of the text divided at line feeds; "" when there is no such field.
 QString field(const QString &text, int k);
 // The number of fields: one more than the line feeds.

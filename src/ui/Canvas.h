@@ -7,14 +7,14 @@
 class Canvas : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit Canvas(QWidget *parent = nullptr) : QWidget(parent) {}
     void setBackdrop(const QPixmap &picture);
     const QPixmap &backdrop() const { return m_backdrop; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     QPixmap m_backdrop;
 };

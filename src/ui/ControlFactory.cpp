@@ -20,7 +20,8 @@
 #include <QTimer>
 #include <limits>
 
-namespace {
+namespace
+{
 
 QColor rgb(unsigned value)
 {
@@ -133,8 +134,7 @@ QObject *ControlFactory::create(ControlKind kind, QWidget *parent)
     return nullptr;
 }
 
-void ControlFactory::applyTextSettings(QObject *control, ControlKind kind,
-                                       const ControlDesign &d)
+void ControlFactory::applyTextSettings(QObject *control, ControlKind kind, const ControlDesign &d)
 {
     auto *w = qobject_cast<QWidget *>(control);
     if (!w)

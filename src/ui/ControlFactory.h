@@ -8,7 +8,8 @@ class QWidget;
 
 // Makes one control of a kind and gives it its design values. Placing it (anchors, window to
 // parent coordinates) is the window's job, since it changes with the window's size.
-namespace ControlFactory {
+namespace ControlFactory
+{
 QObject *create(ControlKind kind, QWidget *parent);
 void applyTextSettings(QObject *control, ControlKind kind, const ControlDesign &design);
 void applyDesign(QObject *control, ControlKind kind, const ControlDesign &design);

@@ -6,15 +6,15 @@
 class LineWidget : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit LineWidget(QWidget *parent = nullptr);
     // Places the widget over the line's bounding box; the points are parent coordinates.
     void setEnds(QPoint a, QPoint b);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     QPoint m_a;
     QPoint m_b;
 };

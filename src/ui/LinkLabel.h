@@ -7,15 +7,15 @@
 class LinkLabel : public QLabel
 {
     Q_OBJECT
-public:
+  public:
     using MouseHandler = std::function<bool(int x, int y)>;
 
     explicit LinkLabel(QWidget *parent = nullptr) : QLabel(parent) {}
     void setMouseDownHandler(MouseHandler handler) { m_mouseDown = std::move(handler); }
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
 
-private:
+  private:
     MouseHandler m_mouseDown;
 };

@@ -7,7 +7,7 @@ class ShapeWidget : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(unsigned fillColor READ fillColor WRITE setFillColor)
-public:
+  public:
     enum class Shape { Rectangle, Oval };
 
     ShapeWidget(Shape shape, QWidget *parent = nullptr);
@@ -16,10 +16,10 @@ public:
     void setFillColor(unsigned rgb);
     void setBorder(unsigned rgb, int width);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     Shape m_shape;
     unsigned m_fill = 0xFFFFFF;
     unsigned m_border = 0x000000;

@@ -7,7 +7,7 @@
 class TabPanel : public QTabWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit TabPanel(QWidget *parent = nullptr) : QTabWidget(parent) {}
     // Top-left of the page area in the panel's own coordinates.
     QPoint pageOrigin() const;

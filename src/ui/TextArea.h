@@ -8,7 +8,7 @@
 class TextArea : public QPlainTextEdit
 {
     Q_OBJECT
-public:
+  public:
     using KeyHandler = std::function<bool(QKeyEvent *)>;
     using MouseHandler = std::function<bool(int x, int y)>;
     using PasteHandler = std::function<bool(const QMimeData *)>;
@@ -23,12 +23,12 @@ public:
     // Appends text at the end without starting a new paragraph, keeping the view at the end.
     void appendRaw(const QString &text);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
 
-private:
+  private:
     KeyHandler m_keyDown;
     MouseHandler m_mouseDown;
     PasteHandler m_paste;

@@ -9,12 +9,12 @@
 // dialogs (a queue of paths; an empty path is a cancel), the browser and the clock.
 class FakePlatform : public Platform
 {
-public:
+  public:
     QVector<PortInfo> ports;
     QStringList openAnswers;
     QStringList saveAnswers;
     QList<QUrl> openedUrls;
-    QStringList openRequests; // file types asked for
+    QStringList openRequests;                    // file types asked for
     QList<QPair<QString, QString>> saveRequests; // file type, proposed name
     QDateTime clock = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3));
 

@@ -90,7 +90,6 @@ class SimUtility : public QObject
     QByteArray m_afterSplit;
 
   public:
-
   signals:
     void transferFinished();
 

@@ -13,7 +13,7 @@ class QTimer;
 // board's line, and the window is shown with the port opened, as a user would leave it.
 class TestWindow
 {
-public:
+  public:
     // Applies the program's look (style, font) once per test process.
     static void prepareApplication();
 
@@ -31,7 +31,7 @@ public:
     void showPage(int index);
     void click(const QString &buttonName);
 
-private:
+  private:
     FakePlatform m_platform;
     SimBoard m_board;
     std::unique_ptr<Window1> m_window;
