@@ -5,6 +5,7 @@
 #include "applets/Voltmeter.h"
 #include "link/TextPane.h"
 #include "support/SimApplets.h"
+#include "support/TestShard.h"
 #include "support/TestWindow.h"
 #include "ui/PageDesigns.h"
 #include "ui/TextArea.h"
@@ -839,5 +840,5 @@ void TestApplets::spiAnswerThroughThePinReadback()
     QVERIFY(!timer("Timer4")->isActive());
 }
 
-QTEST_MAIN(TestApplets)
+KELDRA_TEST_MAIN(TestApplets)
 #include "tst_applets.moc"

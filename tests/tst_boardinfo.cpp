@@ -1,4 +1,5 @@
 #include "support/SimUtility.h"
+#include "support/TestShard.h"
 #include "support/TestWindow.h"
 
 #include "link/TextPane.h"
@@ -210,5 +211,5 @@ void TestBoardInfo::clockLineLeavesTheReceiveBuffer()
              qPrintable(text));
 }
 
-QTEST_MAIN(TestBoardInfo)
+KELDRA_TEST_MAIN(TestBoardInfo)
 #include "tst_boardinfo.moc"

@@ -1,4 +1,5 @@
 #include "support/LinkProbe.h"
+#include "support/TestShard.h"
 #include "support/TestWindow.h"
 
 #include "link/Console.h"
@@ -727,5 +728,5 @@ void TestConsole::pagedListingRunsThroughWhileSaving()
     QCOMPARE(consoleText(w()), "list\n" + program.join('\n') + "\n> ");
 }
 
-QTEST_MAIN(TestConsole)
+KELDRA_TEST_MAIN(TestConsole)
 #include "tst_console.moc"

@@ -1,3 +1,4 @@
+#include "support/TestShard.h"
 #include "support/UtilityFixture.h"
 
 #include "link/DebugWindow.h"
@@ -249,5 +250,5 @@ void TestFileListing::driveChoiceSendsNothing()
     QCOMPARE(m_f->status(), QString());
 }
 
-QTEST_MAIN(TestFileListing)
+KELDRA_TEST_MAIN(TestFileListing)
 #include "tst_filelisting.moc"

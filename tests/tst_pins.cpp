@@ -4,6 +4,7 @@
 #include "pins/PinButtons.h"
 #include "pins/PinRow.h"
 #include "support/SimPins.h"
+#include "support/TestShard.h"
 #include "support/TestWindow.h"
 #include "ui/ShapeWidget.h"
 #include "ui/TabPanel.h"
@@ -532,5 +533,5 @@ void TestPins::firmwareJumper()
     QCOMPARE(wireAfter("PRINT PIN(0)\r"), QByteArray("PRINT PIN(0)\r"));
 }
 
-QTEST_MAIN(TestPins)
+KELDRA_TEST_MAIN(TestPins)
 #include "tst_pins.moc"

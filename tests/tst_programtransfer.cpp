@@ -1,4 +1,5 @@
 #include "support/SimReplug.h"
+#include "support/TestShard.h"
 #include "support/TestWindow.h"
 
 #include "link/ProgramTransfer.h"
@@ -731,5 +732,5 @@ void TestProgramTransfer::cleaning()
     QCOMPARE(ProgramTransfer::cleanListing(listing), file);
 }
 
-QTEST_MAIN(TestProgramTransfer)
+KELDRA_TEST_MAIN(TestProgramTransfer)
 #include "tst_programtransfer.moc"

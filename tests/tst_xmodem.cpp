@@ -1,3 +1,4 @@
+#include "support/TestShard.h"
 #include "support/UtilityFixture.h"
 
 #include "link/DebugWindow.h"
@@ -121,6 +122,7 @@ void TestXmodem::uploadsEveryByte()
     QFETCH(QByteArray, content);
     const int blocks = blocksOf(content);
     const QString path = m_f->writeFile("upload.bin", content);
+    m_f->quickenWrappingTransfer(blocks);
 
     QVERIFY(m_f->upload(path, blocks));
 
@@ -438,6 +440,7 @@ void TestXmodem::downloadsEveryByte()
     const int blocks = int((content.size() + 127) / 128);
     m_f->sim().putFile("A:", "board.bin", content);
     const QString target = m_f->path("saved.bin");
+    m_f->quickenWrappingTransfer(blocks);
 
     QVERIFY(m_f->download("board.bin", target, blocks));
 
@@ -730,5 +733,5 @@ void TestXmodem::refusedSaveNames()
     QCOMPARE(m_f->board().received(), QByteArray());
 }
 
-QTEST_MAIN(TestXmodem)
+KELDRA_TEST_MAIN(TestXmodem)
 #include "tst_xmodem.moc"

@@ -1,4 +1,5 @@
 #include "support/FaultRelay.h"
+#include "support/TestShard.h"
 #include "support/UtilityFixture.h"
 
 #include "link/SerialLink.h"
@@ -367,5 +368,5 @@ void TestXmodemFaults::oneTransferAtATime()
     QVERIFY2(m_f->sim().peerReport().startsWith("exit 0"), qPrintable(m_f->sim().peerReport()));
 }
 
-QTEST_MAIN(TestXmodemFaults)
+KELDRA_TEST_MAIN(TestXmodemFaults)
 #include "tst_xmodemfaults.moc"

@@ -1,3 +1,4 @@
+#include "support/TestShard.h"
 #include "support/UtilityFixture.h"
 
 #include "link/TextPane.h"
@@ -71,6 +72,7 @@ void TestXmodemPeer::uploadToRx()
     QFETCH(QByteArray, content);
     const int blocks = int(qMax<qsizetype>(1, (content.size() + 127) / 128));
     const QString path = m_f->writeFile("to-rx.bin", content);
+    m_f->quickenWrappingTransfer(blocks);
 
     QVERIFY(m_f->upload(path, blocks));
 
@@ -93,6 +95,7 @@ void TestXmodemPeer::downloadFromSx()
     m_f->sim().putFile("B:", "from-sx.bin", content);
     m_f->w().click("SelB");
     const QString target = m_f->path("from-sx.bin");
+    m_f->quickenWrappingTransfer(blocks);
 
     QVERIFY(m_f->download("from-sx.bin", target, blocks));
     QVERIFY(m_f->sim().waitForTransferEnd(3000));
@@ -104,5 +107,5 @@ void TestXmodemPeer::downloadFromSx()
     QVERIFY(!m_f->status().contains("mismatch"));
 }
 
-QTEST_MAIN(TestXmodemPeer)
+KELDRA_TEST_MAIN(TestXmodemPeer)
 #include "tst_xmodempeer.moc"

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 
 UtilityFixture::UtilityFixture() : m_sim(m_window.board())
 {
@@ -50,6 +51,12 @@ bool UtilityFixture::download(const QString &name, const QString &savePath, int 
     m_window.platform().saveAnswers << savePath;
     m_window.click(QStringLiteral("SaveFromMMButton"));
     return board().waitFor([this] { return state().xstate == 25; }, budgetMs(blocks));
+}
+
+void UtilityFixture::quickenWrappingTransfer(int blocks)
+{
+    if (blocks > 256)
+        m_window.timer(QStringLiteral("Timer5"))->setInterval(10);
 }
 
 QByteArray UtilityFixture::pattern(int size)

@@ -45,6 +45,11 @@ class UtilityFixture
     // How long a transfer of `blocks` may take at one block per tick, with room for a busy
     // machine.
     static int budgetMs(int blocks) { return 3000 + blocks * 150; }
+    // A file of more than 256 blocks is there for the block numbers that wrap; at one block per
+    // tick of the program's period it would take 13 s, so Timer5 ticks five times as fast for
+    // it. The waits counted in ticks shrink alike, and such a transfer on a sound line meets
+    // none of them.
+    void quickenWrappingTransfer(int blocks);
 
   private:
     TestWindow m_window;
