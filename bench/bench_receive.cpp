@@ -43,6 +43,7 @@
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
 #include "link/TextPane.h"
 #include "ui/TabPanel.h"
 
@@ -50,6 +51,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -240,7 +242,7 @@ struct Session {
     // Whether every widget shows everything received.
     bool caughtUp() const
     {
-        DebugWindow *traffic = window->debugWindow();
+        DebugWindow *traffic = window->session().trafficWindow();
         return !window->findChild<Console *>()->mirror()->isPending() &&
                !traffic->buffer()->isPending() && !traffic->hexBuffer()->isPending() &&
                !traffic->bufferOut()->isPending();
@@ -249,7 +251,7 @@ struct Session {
     void flushAll()
     {
         window->findChild<Console *>()->mirror()->flush();
-        DebugWindow *traffic = window->debugWindow();
+        DebugWindow *traffic = window->session().trafficWindow();
         traffic->buffer()->flush();
         traffic->hexBuffer()->flush();
         traffic->bufferOut()->flush();
@@ -288,7 +290,7 @@ Flood flood(Line &line, int page, const QByteArray &data)
 {
     Session s(line, page, true);
     const QString expected = stored(data);
-    ReceivePane *buffer = s.window->receiveBuffer();
+    ReceivePane *buffer = s.window->session().receiveBuffer();
     settle(200); // the window's first paint and layout are not the flood's cost
     const double resident0 = residentBytes();
     const double cpu0 = processCpuSeconds();
@@ -382,7 +384,7 @@ Latency pressesDuringFlood(Line &line, const QByteArray &data, int periodMs = 10
     });
 
     const QString expected = stored(data);
-    ReceivePane *buffer = s.window->receiveBuffer();
+    ReceivePane *buffer = s.window->session().receiveBuffer();
     clock.start();
     probes.start();
     ticks.start();
@@ -421,7 +423,7 @@ Cpu atLineRate(Line &line, int seconds, bool trafficShown, bool send = true)
     Session s(line, 0, trafficShown);
     const QByteArray data = boardText(qint64(LineRate) * seconds);
     const QString expected = stored(data);
-    ReceivePane *buffer = s.window->receiveBuffer();
+    ReceivePane *buffer = s.window->session().receiveBuffer();
     settle(500); // the window's first paint and layout are not the line's cost
 
     const double cpu0 = processCpuSeconds();
@@ -479,7 +481,7 @@ int childWaiting(Line &line, int piece, int mb)
     s.window->tabPanel()->setCurrentIndex(2);
     const pid_t last = line.write("!");
     const QString expected = stored(data + "!");
-    ReceivePane *buffer = s.window->receiveBuffer();
+    ReceivePane *buffer = s.window->session().receiveBuffer();
     const bool read = runUntil([&] { return buffer->size() >= expected.size(); }, 60000);
     ::waitpid(last, nullptr, 0);
     std::printf("%.3f %d\n", growth / double(data.size()),

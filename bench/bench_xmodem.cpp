@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     if (lrzsz)
         f.sim().setPeer(SimUtility::Peer::Lrzsz);
     if (traffic)
-        f.w()->debugWindow()->show();
+        f.w()->session().trafficWindow()->show();
     const int period = f.w().timer(QStringLiteral("Timer5"))->interval();
     const qint64 bound = qint64(blocks) * period;
 

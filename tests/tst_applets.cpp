@@ -4,6 +4,7 @@
 #include "applets/TuneApplet.h"
 #include "applets/Voltmeter.h"
 #include "link/TextPane.h"
+#include "pins/PinReadback.h"
 #include "support/SimApplets.h"
 #include "support/TestShard.h"
 #include "support/TestWindow.h"
@@ -227,9 +228,9 @@ bool TestApplets::waitForPrompt(const QString &alsoContains)
 void TestApplets::typeLcdProgram()
 {
     auto *lcd = feature<LcdApplet>();
-    for (int i = 0; i < 100 && window().state.AppLCDstate != LcdApplet::TextStep; ++i)
+    for (int i = 0; i < 100 && window().session().state.AppLCDstate != LcdApplet::TextStep; ++i)
         lcd->Timer8_Action();
-    QCOMPARE(window().state.AppLCDstate, LcdApplet::TextStep);
+    QCOMPARE(window().session().state.AppLCDstate, LcdApplet::TextStep);
     QVERIFY(board().waitForReceived("\rRUN\r"));
 }
 
@@ -289,7 +290,7 @@ void TestApplets::creatingTheWindowSendsNothing()
     QVERIFY(timer("Timer11")->isActive());
     QTest::qWait(250);
     QCOMPARE(board().received(), QByteArray());
-    QCOMPARE(window().state.appOde2Joystate, 0);
+    QCOMPARE(window().session().state.appOde2Joystate, 0);
 }
 
 void TestApplets::startsKeepAStretchedPeriod_data()
@@ -390,11 +391,11 @@ void TestApplets::blinkStartTicksAndStop()
     board().clearReceived();
     blink->Timer7_Action();
     QCOMPARE(receivedAfter("PIN(0) = 1\r"), QByteArray("PIN(0) = 1\r"));
-    QCOMPARE(window().state.AppBlinkState, 1);
+    QCOMPARE(window().session().state.AppBlinkState, 1);
     board().clearReceived();
     blink->Timer7_Action();
     QCOMPARE(receivedAfter("PIN(0) = 0\r"), QByteArray("PIN(0) = 0\r"));
-    QCOMPARE(window().state.AppBlinkState, 0);
+    QCOMPARE(window().session().state.AppBlinkState, 0);
     blink->Timer7_Action();
     QVERIFY(board().waitFor([&] { return board().pinLevel(0) == 1; }));
 
@@ -403,7 +404,7 @@ void TestApplets::blinkStartTicksAndStop()
     QCOMPARE(receivedAfter("SETPIN 0, 0\r"), QByteArray("SETPIN 0, 0\r"));
     QVERIFY(ctl<QComboBox>("BlinkPin")->isEnabled());
     QVERIFY(!timer("Timer7")->isActive());
-    QCOMPARE(window().state.AppBlinkState, 1);
+    QCOMPARE(window().session().state.AppBlinkState, 1);
 }
 
 void TestApplets::blinkLevelCarriesOverToTheNextRun()
@@ -500,7 +501,8 @@ void TestApplets::sequencerTypesOneLinePerTick()
     QTimer *t = timer(timerName);
     t->setInterval(Never);
     const bool lcd = timerName == "Timer8";
-    const int &state = lcd ? window().state.AppLCDstate : window().state.appOde2Joystate;
+    const int &state =
+        lcd ? window().session().state.AppLCDstate : window().session().state.appOde2Joystate;
     const auto tick = [&] {
         if (lcd)
             feature<LcdApplet>()->Timer8_Action();
@@ -581,7 +583,7 @@ void TestApplets::sequencerPressDuringARunStartsOver()
         lcd->Timer8_Action();
     press("BevelButton0x112");
     press("BevelButton0x112");
-    QCOMPARE(window().state.AppLCDstate, 1);
+    QCOMPARE(window().session().state.AppLCDstate, 1);
     lcd->Timer8_Action();
     const QByteArray expected = crLines(LcdLines.mid(0, 5) + QStringList{"NEW"});
     QCOMPARE(receivedAfter(expected), expected);
@@ -597,7 +599,7 @@ void TestApplets::lcdTextIsReadWhenItIsSent()
     board().clearReceived();
     lcd->Timer8_Action();
     QCOMPARE(receivedAfter("edited meanwhile\r"), QByteArray("edited meanwhile\r"));
-    QCOMPARE(window().state.AppLCDstate, 999);
+    QCOMPARE(window().session().state.AppLCDstate, 999);
 }
 
 void TestApplets::lcdTextKeepsQuotesAndLosesLineBreaks()
@@ -770,7 +772,7 @@ void TestApplets::spiLineWithTheDesignValues()
                             "PRINT Hex$(SPI(1, 2, 3, 0, L, 0))";
     QCOMPARE(line.size(), 89);
     QCOMPARE(receivedAfter(line + '\n'), line + '\n');
-    QCOMPARE(window().state.iobutton, SpiApplet::AwaitedAnswer);
+    QCOMPARE(window().session().state.iobutton, WindowState::SpiByte);
     QVERIFY(timer("Timer4")->isActive());
     QVERIFY(!m_t->receiveBuffer()->text().contains("stale"));
     QVERIFY(board().waitFor([&] { return m_sim->spiExchanges().size() == 1; }));
@@ -821,10 +823,11 @@ void TestApplets::spiByteIsReadAsHexadecimal()
 void TestApplets::spiAnswerIsShownAsGiven()
 {
     // What the pin readback hands over goes into the field unaltered.
-    QVERIFY(window().spiAnswer);
-    window().spiAnswer(" 3C ");
+    auto *readback = feature<PinReadback>();
+    QVERIFY(readback);
+    emit readback->spiAnswered(" 3C ");
     QCOMPARE(ctl<QLineEdit>("SPIrecByte")->text(), QString(" 3C "));
-    window().spiAnswer("");
+    emit readback->spiAnswered("");
     QCOMPARE(ctl<QLineEdit>("SPIrecByte")->text(), QString());
 }
 
@@ -836,7 +839,7 @@ void TestApplets::spiAnswerThroughThePinReadback()
     press("SPIme1");
     QVERIFY(board().waitFor(
         [&] { return ctl<QLineEdit>("SPIrecByte")->text() == QLatin1String("3C"); }, 2000));
-    QCOMPARE(window().state.iobutton, 0);
+    QCOMPARE(window().session().state.iobutton, 0);
     QVERIFY(!timer("Timer4")->isActive());
 }
 

@@ -93,7 +93,7 @@ void TestBoardInfo::queryIsOneLineAndTheRowsFollowTheAnswer()
     QCOMPARE(m_w->board().received(), Query);
     QCOMPARE(Query.size(), 145);
     QCOMPARE(valueColumn(), Values);
-    QCOMPARE(m_w->window().state.filename, QString("GAME.BAS"));
+    QCOMPARE(m_w->window().session().state.filename, QString("GAME.BAS"));
     // The captions stay.
     QCOMPARE(m_w->ctl<QTableWidget>("Listbox1")->item(4, 0)->text(), QString("File Name"));
     QVERIFY(!m_w->receiveBuffer()->text().contains("left over"));
@@ -136,7 +136,7 @@ void TestBoardInfo::rowsAreCountedFromTheEnd()
     QVERIFY(waitForParse());
 
     QCOMPARE(valueColumn(), rows);
-    QCOMPARE(m_w->window().state.filename, rows.at(4));
+    QCOMPARE(m_w->window().session().state.filename, rows.at(4));
 }
 
 void TestBoardInfo::parseEmptiesTheConsoleAndStopsItsTimer()
@@ -149,7 +149,7 @@ void TestBoardInfo::parseEmptiesTheConsoleAndStopsItsTimer()
     QVERIFY(waitForParse());
     QCOMPARE(console->toPlainText(), QString());
     QCOMPARE(valueColumn(), QStringList(9, QString()));
-    QCOMPARE(m_w->window().state.filename, QString());
+    QCOMPARE(m_w->window().session().state.filename, QString());
     QTest::qWait(250); // single-shot and stopped: no second parse
     QVERIFY(!m_w->timer("Timer3")->isActive());
 }

@@ -5,8 +5,8 @@
 #include "applets/BoardPictures.h"
 #include "applets/BoardReferences.h"
 #include "link/SerialLink.h"
-#include "pins/PinTable.h"
 #include "ui/Canvas.h"
+#include "ui/PinTable.h"
 #include "ui/TabPanel.h"
 
 #include <QCoreApplication>

@@ -83,7 +83,7 @@ class TestConsole : public QObject
     Window1 &w() { return m_t->window(); }
     SimBoard &board() { return m_t->board(); }
     TextArea *area() { return m_t->ctl<TextArea>("TextArea1"); }
-    ReceivePane *buffer() { return w().receiveBuffer(); }
+    ReceivePane *buffer() { return m_t->receiveBuffer(); }
     // Sends bytes and waits until they have all been through the console.
     bool sendAndWait(const QByteArray &bytes);
     // Types keys at once: characters as they are, {L} {R} {U} {H} {E} {D} {B} the arrow and
@@ -107,7 +107,7 @@ void TestConsole::cleanup()
 bool TestConsole::sendAndWait(const QByteArray &bytes)
 {
     // No echo is due, so every byte but a CR leaves its entry in the hex pane.
-    ReceivePane *hex = w().debugWindow()->hexBuffer();
+    ReceivePane *hex = w().session().trafficWindow()->hexBuffer();
     const int expected = int(hex->text().size() + hexEntries(bytes).size());
     board().send(bytes);
     if (stored(bytes).isEmpty()) {
@@ -148,7 +148,7 @@ void TestConsole::typedLineGoesOutAndItsEchoIsDropped()
     QCOMPARE(buffer()->text(), QString("\n1\n> "));
     // The line ends where the board ends it, once.
     QCOMPARE(consoleText(w()), QString("print 1\n1\n> "));
-    QCOMPARE(w().state.antiecho, 0);
+    QCOMPARE(w().session().state.antiecho, 0);
     QVERIFY(console(w())->echoesDue().isEmpty());
 }
 
@@ -175,8 +175,8 @@ void TestConsole::keysThatAreNotTyping()
     type(w(), key, Qt::KeyboardModifiers(modifiers), text);
     settle();
     QCOMPARE(board().received(), QByteArray());
-    QCOMPARE(w().debugWindow()->bufferOut()->text(), QString());
-    QCOMPARE(w().state.antiecho, 0);
+    QCOMPARE(w().session().trafficWindow()->bufferOut()->text(), QString());
+    QCOMPARE(w().session().state.antiecho, 0);
 }
 
 void TestConsole::controlKeysGoOutAsTheirCharacters_data()
@@ -208,7 +208,7 @@ void TestConsole::controlKeysGoOutAsTheirCharacters()
     settle();
     QCOMPARE(board().received(), text.toLatin1());
     QCOMPARE(consoleText(w()), console);
-    QCOMPARE(w().state.antiecho, console.isEmpty() ? 0 : 1);
+    QCOMPARE(w().session().state.antiecho, console.isEmpty() ? 0 : 1);
 }
 
 void TestConsole::arrowAndEditingKeysGoOutAsSequences_data()
@@ -242,11 +242,12 @@ void TestConsole::arrowAndEditingKeysGoOutAsSequences()
     QVERIFY(board().waitForBytes(int(bytes.size())));
     settle();
     QCOMPARE(board().received(), bytes);
-    QCOMPARE(w().debugWindow()->bufferOut()->text(), QString::fromLatin1(bytes) + " 1B\r");
+    QCOMPARE(w().session().trafficWindow()->bufferOut()->text(),
+             QString::fromLatin1(bytes) + " 1B\r");
     // Only the board's answer moves or changes anything in the console.
     QCOMPARE(consoleText(w()), QString("> abc"));
     QCOMPARE(area()->textCursor().position(), 5);
-    QCOMPARE(w().state.antiecho, 0);
+    QCOMPARE(w().session().state.antiecho, 0);
 }
 
 void TestConsole::ctrlCBreaksUnlessTextIsSelected_data()
@@ -299,7 +300,7 @@ void TestConsole::pastedTextIsTyped()
     QVERIFY(board().waitFor([&] { return buffer()->text().count("> ") == 3; }));
     settle();
     QCOMPARE(consoleText(w()), QString("> print 9\n9\n> print 8\n8\n> "));
-    QVERIFY(w().debugWindow()->bufferOut()->text().startsWith("p 70\rr 72\r"));
+    QVERIFY(w().session().trafficWindow()->bufferOut()->text().startsWith("p 70\rr 72\r"));
 }
 
 void TestConsole::echoesDueAreDroppedInOrderOnly_data()
@@ -329,7 +330,7 @@ void TestConsole::echoesDueAreDroppedInOrderOnly()
     QFETCH(QString, received);
     board().setEcho(false);
     typeText(w(), typed);
-    QCOMPARE(w().state.antiecho, 1); // readable as a flag while echoes are due
+    QCOMPARE(w().session().state.antiecho, 1); // readable as a flag while echoes are due
 
     for (const char c : fromBoard) { // one read per byte, as a slow board sends
         board().send(QByteArray(1, c));
@@ -339,7 +340,7 @@ void TestConsole::echoesDueAreDroppedInOrderOnly()
     settle();
     QCOMPARE(consoleText(w()), console);
     QCOMPARE(buffer()->text(), received);
-    QCOMPARE(w().state.antiecho, 0);
+    QCOMPARE(w().session().state.antiecho, 0);
 }
 
 void TestConsole::echoThatArrivesOnAnotherPageIsNotDroppedLater()
@@ -349,21 +350,21 @@ void TestConsole::echoThatArrivesOnAnotherPageIsNotDroppedLater()
     m_t->showPage(2);
     board().send("a");
     QVERIFY(board().waitFor([&] { return buffer()->text() == "a"; }));
-    QCOMPARE(w().state.antiecho, 1); // still due as far as the console knows
+    QCOMPARE(w().session().state.antiecho, 1); // still due as far as the console knows
 
     m_t->showPage(0);
     QVERIFY(sendAndWait("z"));
     QCOMPARE(consoleText(w()), QString("az"));
     QCOMPARE(buffer()->text(), QString("az"));
-    QCOMPARE(w().state.antiecho, 0);
+    QCOMPARE(w().session().state.antiecho, 0);
 }
 
 void TestConsole::keyTypedWhileThePortIsClosedArmsNothing()
 {
     m_t = std::make_unique<TestWindow>(false);
     typeText(w(), "a");
-    QCOMPARE(w().state.antiecho, 0);
-    QCOMPARE(w().debugWindow()->bufferOut()->text(), QString("a 61\r")); // still logged
+    QCOMPARE(w().session().state.antiecho, 0);
+    QCOMPARE(w().session().trafficWindow()->bufferOut()->text(), QString("a 61\r")); // still logged
 
     w().OpenSerial_Action();
     QVERIFY(w().serial()->isOpen());
@@ -379,7 +380,7 @@ void TestConsole::backspaceEchoPutsTheCaretBack()
     QVERIFY(board().waitForReceived("ab"));
     settle();
     type(w(), Qt::Key_Backspace, Qt::NoModifier, "\b");
-    QCOMPARE(w().state.cursorpos, 2);
+    QCOMPARE(w().session().state.cursorpos, 2);
     // The board erases with BS, blank, BS: the first is its echo, the blank shows, the second
     // BS takes it back and puts the caret where the erased character stood.
     QVERIFY(board().waitForReceived("ab\b"));
@@ -387,7 +388,7 @@ void TestConsole::backspaceEchoPutsTheCaretBack()
     settle();
     QCOMPARE(consoleText(w()), QString("a"));
     QCOMPARE(area()->textCursor().position(), 1);
-    QCOMPARE(w().debugWindow()->hexBuffer()->text(), QString("8 20 8 "));
+    QCOMPARE(w().session().trafficWindow()->hexBuffer()->text(), QString("8 20 8 "));
 }
 
 void TestConsole::backspaceOnAnEmptyConsoleKeepsItEmpty()
@@ -557,13 +558,13 @@ void TestConsole::clearScreenDetector()
         QVERIFY(sendAndWait(read));
     QCOMPARE(consoleText(w()), console);
     QCOMPARE(buffer()->text(), stored(bytes).remove('|')); // the receive buffer keeps it all
-    QCOMPARE(w().state.escseq, 0);
+    QCOMPARE(w().session().state.escseq, 0);
 }
 
 void TestConsole::clearScreenStateSurvivesAPageChange()
 {
     QVERIFY(sendAndWait("old\x1b["));
-    QCOMPARE(w().state.escseq, 2);
+    QCOMPARE(w().session().state.escseq, 2);
     m_t->showPage(2);
     board().send("xyz");
     QVERIFY(board().waitFor([&] { return buffer()->text().endsWith("xyz"); }));
@@ -578,7 +579,7 @@ void TestConsole::clearScrollbackEmptiesOnlyTheConsole()
     m_t->click("ClearScrollbackButton");
     QCOMPARE(consoleText(w()), QString());
     QCOMPARE(buffer()->text(), QString("line\n\x1b["));
-    QCOMPARE(w().state.escseq, 2);
+    QCOMPARE(w().session().state.escseq, 2);
     settle();
     QCOMPARE(board().received(), QByteArray());
 }
@@ -705,7 +706,7 @@ void TestConsole::pagePromptAnsweredOnceWhileSaving()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, answer);
     board().setSilent(true);
-    w().state.savemode = savemode;
+    w().session().state.savemode = savemode;
     for (const QByteArray &read : bytes.split('|'))
         QVERIFY(sendAndWait(read));
     settle();
@@ -720,7 +721,7 @@ void TestConsole::pagedListingRunsThroughWhileSaving()
         program << QString("%1 PRINT %2").arg(i * 10).arg(i);
     board().setProgram(program);
     board().setPageLines(3);
-    w().state.savemode = 1;
+    w().session().state.savemode = 1;
     w().serial()->write(QByteArray("list\r"));
     QVERIFY(board().waitFor([&] { return buffer()->text().endsWith("70 PRINT 7\n> "); }));
     QCOMPARE(board().received(), QByteArray("list\r  "));

@@ -1,6 +1,6 @@
-#include "pins/PinTable.h"
 #include "ui/CreationEntry.h"
 #include "ui/PageDesigns.h"
+#include "ui/PinTable.h"
 
 #include <QSet>
 #include <QtTest>

@@ -122,7 +122,7 @@ void TestFileListing::listsTheChosenDrive()
     const QString buffer = m_f->w().receiveBuffer()->text();
     QVERIFY(!buffer.contains('\r'));
     QVERIFY(buffer.endsWith("files \n" + listing + "> "));
-    const QString hex = m_f->w()->debugWindow()->hexBuffer()->text();
+    const QString hex = m_f->w()->session().trafficWindow()->hexBuffer()->text();
     QVERIFY(hex.startsWith("64 72 69 76 65 20 22 "));
     QCOMPARE(hex.count(' '), buffer.size());
     QVERIFY(!(" " + hex).contains(" D "));

@@ -1,5 +1,5 @@
-#include "app/NameResolver.h"
 #include "support/TestWindow.h"
+#include "ui/NameResolver.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

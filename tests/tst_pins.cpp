@@ -1,11 +1,12 @@
-#include "app/NameResolver.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "pins/PinButtons.h"
+#include "pins/PinReadback.h"
 #include "pins/PinRow.h"
 #include "support/SimPins.h"
 #include "support/TestShard.h"
 #include "support/TestWindow.h"
+#include "ui/NameResolver.h"
 #include "ui/ShapeWidget.h"
 #include "ui/TabPanel.h"
 
@@ -144,7 +145,7 @@ void TestPins::creatingTheWindowSendsNothing()
 {
     // Every pin handler empties the receive buffer, which brings the traffic window into being:
     // had one run while the window was made, the traffic window would exist by now.
-    QVERIFY(!m_t->window().hasDebugWindow());
+    QVERIFY(!m_t->window().session().hasTrafficWindow());
     for (int pin = 1; pin <= 40; ++pin) {
         const PinRow r = row(pin);
         QCOMPARE(r.listIndex(), 0);
@@ -154,7 +155,7 @@ void TestPins::creatingTheWindowSendsNothing()
     }
     QCOMPARE(row(0).indicator()->fillColor(), White);
     QCOMPARE(captionColour(m_t->ctl<QPushButton>("BevelButton0")), PinButtons::LedNextHigh);
-    QCOMPARE(m_t->window().state.iobutton, 0);
+    QCOMPARE(m_t->window().session().state.iobutton, 0);
     QVERIFY(!timer4()->isActive());
     QTest::qWait(50);
     QCOMPARE(board().received(), QByteArray());
@@ -220,7 +221,7 @@ void TestPins::eachIndexSendsItsCommands()
                 expected += QStringLiteral("PRINT PIN(%1)\r").arg(pin).toLatin1();
             else if (role == QLatin1Char('D'))
                 expected += QStringLiteral("PIN(%1) = 1\r").arg(pin).toLatin1(); // field emptied
-            QCOMPARE(m_t->window().state.iobutton, pin);
+            QCOMPARE(m_t->window().session().state.iobutton, pin);
             QVERIFY(timer4()->isActive());
         }
     }
@@ -242,14 +243,14 @@ void TestPins::indexNamingNoItemSendsNothing()
     QCOMPARE(row(20).indicator()->fillColor(), White);
     QCOMPARE(row(20).value(), QString());
     QCOMPARE(buffer(), QString());
-    QCOMPARE(m_t->window().state.iobutton, 7);
+    QCOMPARE(m_t->window().session().state.iobutton, 7);
     QVERIFY(timer4()->isActive());
 
     row(20).setValue(QStringLiteral("kept"));
     row(20).setIndicator(Black);
     press(20);
     QCOMPARE(row(20).indicator()->fillColor(), White);
-    QCOMPARE(m_t->window().state.iobutton, 20);
+    QCOMPARE(m_t->window().session().state.iobutton, 20);
     QVERIFY(readbackDone());
     QCOMPARE(row(20).value(), QStringLiteral("kept"));
     QCOMPARE(row(20).indicator()->fillColor(), White);
@@ -330,7 +331,7 @@ void TestPins::readback()
     QVERIFY(readbackDone());
     QTEST(row(pin).value(), "text");
     QTEST(row(pin).indicator()->fillColor(), "colour");
-    QCOMPARE(m_t->window().state.iobutton, 0);
+    QCOMPARE(m_t->window().session().state.iobutton, 0);
 }
 
 // The buffer as it may stand when the timer fires; pin 20 is a digital input.
@@ -384,16 +385,19 @@ void TestPins::readbackOfOtherAnswers()
     QFETCH(QString, received);
 
     QStringList handed;
-    m_t->window().spiAnswer = [&](const QString &field) { handed << field; };
+    auto *readback = m_t->window().findChild<PinReadback *>();
+    QVERIFY(readback);
+    const auto handOver = connect(readback, &PinReadback::spiAnswered,
+                                  [&](const QString &field) { handed << field; });
     row(0).setIndicator(Yellow);
-    m_t->window().state.iobutton = iobutton;
+    m_t->window().session().state.iobutton = iobutton;
     m_t->receiveBuffer()->setText(received);
     timer4()->start();
     QVERIFY(readbackDone());
 
     QTEST(handed, "spi");
     QCOMPARE(buffer(), received.left(received.size() - 3));
-    QCOMPARE(m_t->window().state.iobutton, 0);
+    QCOMPARE(m_t->window().session().state.iobutton, 0);
     // No pin row and no colour is touched.
     QCOMPARE(row(0).indicator()->fillColor(), Yellow);
     for (int pin = 1; pin <= 40; ++pin) {
@@ -402,8 +406,9 @@ void TestPins::readbackOfOtherAnswers()
     }
 
     // Without an SPI applet attached the answer goes nowhere, quietly.
-    m_t->window().spiAnswer = nullptr;
-    m_t->window().state.iobutton = 50;
+    disconnect(handOver);
+    disconnect(readback, &PinReadback::spiAnswered, nullptr, nullptr);
+    m_t->window().session().state.iobutton = 50;
     timer4()->start();
     QVERIFY(readbackDone());
 }
@@ -480,7 +485,7 @@ void TestPins::ledTogglesByItsCaptionColour()
         press(QStringLiteral("BevelButton0"));
         QCOMPARE(buffer(), QString());
         QCOMPARE(captionColour(led), caption);
-        QCOMPARE(m_t->window().state.iobutton, 20);
+        QCOMPARE(m_t->window().session().state.iobutton, 20);
         QVERIFY(timer4()->isActive());
         QCOMPARE(row(0).indicator()->fillColor(), Yellow);
     }
@@ -525,7 +530,7 @@ void TestPins::firmwareJumper()
     row(20).setValue(QStringLiteral("kept"));
     press(QStringLiteral("BevelButton0x"));
     QCOMPARE(row(0).indicator()->fillColor(), White);
-    QCOMPARE(m_t->window().state.iobutton, 0);
+    QCOMPARE(m_t->window().session().state.iobutton, 0);
     QVERIFY(timer4()->isActive());
     QVERIFY(readbackDone());
     QTEST(row(0).indicator()->fillColor(), "colour");

@@ -247,15 +247,15 @@ void TestProgramTransfer::loadedProgramReachesTheBoard()
              QByteArray("auto\r10 FOR I = 1 TO 3\r20 PRINT I\r30 NEXT I\r\x03"));
     QCOMPARE(board().program(), (QStringList{"10 FOR I = 1 TO 3", "20 PRINT I", "30 NEXT I"}));
     QCOMPARE(board().mode(), SimBoard::Mode::Command);
-    QCOMPARE(m_w->window().state.f, m_dir->filePath(QStringLiteral("prog.bas")));
+    QCOMPARE(m_w->window().session().state.f, m_dir->filePath(QStringLiteral("prog.bas")));
 }
 
 void TestProgramTransfer::loadCancelledSendsNothing()
 {
-    m_w->window().state.f = QStringLiteral("/earlier/choice.bas");
+    m_w->window().session().state.f = QStringLiteral("/earlier/choice.bas");
     m_w->click(QStringLiteral("LoadButton"));
     QCOMPARE(m_w->platform().openRequests.size(), 1);
-    QVERIFY(m_w->window().state.f.isEmpty());
+    QVERIFY(m_w->window().session().state.f.isEmpty());
     QVERIFY(!transfer()->isLoading());
     QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
     settle();
@@ -368,7 +368,7 @@ void TestProgramTransfer::saveAndRunDuringALoadSendNothing()
     QCOMPARE(board().program(), (QStringList{"10 A", "20 B", "30 C", "40 D", "50 E"}));
     QVERIFY(m_w->platform().saveRequests.isEmpty());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("cut.bas"))));
-    QCOMPARE(m_w->window().state.savemode, 0);
+    QCOMPARE(m_w->window().session().state.savemode, 0);
 }
 
 void TestProgramTransfer::loadEndsWhenTheBoardRefusesAuto_data()
@@ -518,11 +518,11 @@ void TestProgramTransfer::saveWritesTheCleanedListing()
 
     QVERIFY(noNoticeShows());
     QVERIFY(board().received().startsWith("list\r"));
-    QCOMPARE(m_w->window().state.savemode, 1);
+    QCOMPARE(m_w->window().session().state.savemode, 1);
     QCOMPARE(m_w->platform().saveRequests.size(), 1);
     QCOMPARE(m_w->platform().saveRequests.first().first, QStringLiteral("text/plain"));
     QCOMPARE(m_w->platform().saveRequests.first().second, QStringLiteral("Filename.bas"));
-    QCOMPARE(m_w->window().state.f, path);
+    QCOMPARE(m_w->window().session().state.f, path);
     QCOMPARE(readFile(path), file);
     QCOMPARE(m_w->receiveBuffer()->text(), QString::fromLatin1(file));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"saved.bas"});
@@ -620,7 +620,7 @@ void TestProgramTransfer::incompleteListingWritesNothing()
     QVERIFY(takeNotice(ProgramTransfer::ListingIncompleteNotice));
     QVERIFY(m_w->platform().saveRequests.isEmpty());
     QCOMPARE(readFile(path), QByteArray("10 OLD\n\n"));
-    QCOMPARE(m_w->window().state.savemode, 1);
+    QCOMPARE(m_w->window().session().state.savemode, 1);
 }
 
 void TestProgramTransfer::failedSaveLeavesTheOldFile_data()
@@ -687,12 +687,12 @@ void TestProgramTransfer::saveProposesTheBoardsBaseName()
     QFETCH(QString, filename);
     QFETCH(QString, proposed);
 
-    m_w->window().state.filename = filename;
+    m_w->window().session().state.filename = filename;
     save(); // the dialog is cancelled
     QCOMPARE(m_w->platform().saveRequests.size(), 1);
     QCOMPARE(m_w->platform().saveRequests.first().second, proposed);
-    QCOMPARE(m_w->window().state.filename, filename);
-    QVERIFY(m_w->window().state.f.isEmpty());
+    QCOMPARE(m_w->window().session().state.filename, filename);
+    QVERIFY(m_w->window().session().state.f.isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
     QCOMPARE(m_w->receiveBuffer()->text(), QStringLiteral("\n\n")); // cleaned all the same
 }

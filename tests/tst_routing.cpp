@@ -66,8 +66,8 @@ class TestRouting : public QObject
   private:
     Window1 &w() { return m_t->window(); }
     SimBoard &board() { return m_t->board(); }
-    ReceivePane *buffer() { return w().debugWindow()->buffer(); }
-    ReceivePane *hex() { return w().debugWindow()->hexBuffer(); }
+    ReceivePane *buffer() { return w().session().trafficWindow()->buffer(); }
+    ReceivePane *hex() { return w().session().trafficWindow()->hexBuffer(); }
     // Sends bytes and waits until the receive buffer holds `size` characters.
     bool sendAndWait(const QByteArray &bytes, int size, int timeoutMs = 3000);
 
@@ -155,7 +155,7 @@ void TestRouting::boardPagesLeaveTheBytesWaiting()
 
 void TestRouting::captureLeavesTheConsoleAndTransferStateAlone()
 {
-    WindowState &s = w().state;
+    WindowState &s = w().session().state;
     s.escseq = 2;
     s.savemode = 1;
     s.xstate = 12;
@@ -314,8 +314,8 @@ void TestRouting::boardThatGoesAwayClosesThePortAndComesBack()
     window.OpenSerial_Action();
     QVERIFY(serial->isOpen());
     back.send("back");
-    QVERIFY(back.waitFor([&] { return window.receiveBuffer()->text().size() == 9; }));
-    QCOMPARE(window.receiveBuffer()->text(), QString("kept back"));
+    QVERIFY(back.waitFor([&] { return window.session().receiveBuffer()->text().size() == 9; }));
+    QCOMPARE(window.session().receiveBuffer()->text(), QString("kept back"));
     QCOMPARE(consoleText(window), QString("kept back"));
 
     typeText(window, "x");

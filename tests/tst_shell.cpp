@@ -33,7 +33,7 @@ class TestShell : public QObject
     void startsWithItsStateAtDefaults()
     {
         TestWindow t(false);
-        const WindowState &s = t->state;
+        const WindowState &s = t.session().state;
         for (int v : {s.antiecho, s.savemode, s.escseq, s.cursorpos, s.iobutton, s.xblocks,
                       s.filegutssize, s.xstate, s.xblocknum, s.filegutsindex, s.rxblockindex,
                       s.AppBlinkState, s.AppLCDstate, s.appOde2Joystate, s.VT100x, s.VT100y})
@@ -53,7 +53,7 @@ class TestShell : public QObject
         TestWindow t(false);
         QVERIFY(t->isVisible());
         QCOMPARE(t->tabPanel()->currentIndex(), 0);
-        QVERIFY(!t->hasDebugWindow() || !t->debugWindow()->isVisible());
+        QVERIFY(!t.session().hasTrafficWindow() || !t.session().trafficWindow()->isVisible());
         for (int i = 1; i <= 10; ++i)
             QVERIFY2(!t.timer(QStringLiteral("Timer%1").arg(i))->isActive(),
                      qPrintable(QString::number(i)));

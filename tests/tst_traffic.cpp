@@ -70,7 +70,7 @@ class TestTraffic : public QObject
 
   private:
     Window1 &w() { return m_t->window(); }
-    DebugWindow *traffic() { return w().debugWindow(); }
+    DebugWindow *traffic() { return w().session().trafficWindow(); }
     QCheckBox *checkBox() { return m_t->ctl<QCheckBox>("CheckBox1"); }
     void receive(const QByteArray &bytes);
 
@@ -179,12 +179,12 @@ void TestTraffic::eachClearEmptiesOnlyItsPane()
 void TestTraffic::createdHiddenAtTheFirstWatchTick()
 {
     m_t = std::make_unique<TestWindow>(false);
-    QVERIFY(!w().hasDebugWindow());
+    QVERIFY(!w().session().hasTrafficWindow());
     QTimer *watch = m_t->timer("Timer100");
     QVERIFY(watch->isActive());
     QCOMPARE(watch->interval(), 5000);
     tick(watch);
-    QVERIFY(w().hasDebugWindow());
+    QVERIFY(w().session().hasTrafficWindow());
     QVERIFY(!traffic()->isVisible());
     QVERIFY(!checkBox()->isChecked());
 }
@@ -192,9 +192,9 @@ void TestTraffic::createdHiddenAtTheFirstWatchTick()
 void TestTraffic::checkBoxShowsAndHidesKeepingTheText()
 {
     m_t = std::make_unique<TestWindow>();
-    QVERIFY(!w().hasDebugWindow());
+    QVERIFY(!w().session().hasTrafficWindow());
     checkBox()->click();
-    QVERIFY(w().hasDebugWindow());
+    QVERIFY(w().session().hasTrafficWindow());
     QVERIFY(traffic()->isVisible());
     for (ReceivePane *pane : {traffic()->buffer(), traffic()->hexBuffer()})
         QCOMPARE(pane->view()->toPlainText(), QString());
@@ -214,7 +214,7 @@ void TestTraffic::closeBoxOnlyHides()
     checkBox()->click();
     receive("kept");
     QVERIFY(traffic()->close());
-    QVERIFY(w().hasDebugWindow());
+    QVERIFY(w().session().hasTrafficWindow());
     QVERIFY(!traffic()->isVisible());
     QVERIFY(checkBox()->isChecked()); // the box stays as it was
     QCOMPARE(traffic()->buffer()->text(), QString("kept"));

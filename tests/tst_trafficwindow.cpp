@@ -17,7 +17,7 @@ class TestTrafficWindow : public QObject
     void frameAndControlsAsDesigned()
     {
         TestWindow t(false);
-        DebugWindow *w = t->debugWindow();
+        DebugWindow *w = t.session().trafficWindow();
         QVERIFY(!w->isVisible());
         QCOMPARE(w->windowTitle(), QString("Untitled"));
         QCOMPARE(w->size(), QSize(1121, 562));

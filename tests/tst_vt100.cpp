@@ -43,7 +43,7 @@ class TestVT100 : public QObject
 
   private:
     VT100Screen *screen() { return m_t->window().findChild<VT100Screen *>(); }
-    WindowState &state() { return m_t->window().state; }
+    WindowState &state() { return m_t->window().session().state; }
 
     std::unique_ptr<TestWindow> m_t;
 };

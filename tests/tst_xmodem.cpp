@@ -474,7 +474,7 @@ void TestXmodem::downloadOfTwoBlocksOnTheWire()
     QCOMPARE(UtilityFixture::readFile(target), UtilityFixture::padded(content, 0x1A, false));
     QCOMPARE(progress->value(), progressBefore);
     // The traffic panes were emptied at the last accepted block: only EOT and the prompt since.
-    DebugWindow *traffic = m_f->w()->debugWindow();
+    DebugWindow *traffic = m_f->w()->session().trafficWindow();
     QVERIFY(m_f->board().waitFor([traffic] { return traffic->hexBuffer()->text() == "4 3E 20 "; }));
     QCOMPARE(traffic->bufferOut()->text(), QString());
 }
@@ -483,7 +483,7 @@ void TestXmodem::startNakEmptiesTheTrafficPanes()
 {
     // An empty board file: the start NAK is the only point where the panes are emptied.
     m_f->sim().putFile("A:", "empty.bin", QByteArray());
-    DebugWindow *traffic = m_f->w()->debugWindow();
+    DebugWindow *traffic = m_f->w()->session().trafficWindow();
     traffic->bufferOut()->setText("typed key\r");
     traffic->hexBuffer()->setText("AA BB ");
     const QString target = m_f->path("empty.bin");

@@ -1,6 +1,6 @@
 #include "support/SimUtility.h"
 
-#include "app/WindowState.h"
+#include "link/WindowState.h"
 #include "utility/TransferProtocol.h"
 #include "utility/XmodemReceiver.h"
 #include "utility/XmodemSender.h"

@@ -1,6 +1,5 @@
 #include "app/Features.h"
 
-#include "app/Window1.h"
 #include "applets/BoardReferences.h"
 #include "applets/BoardTerminals.h"
 #include "applets/LcdApplet.h"
@@ -12,6 +11,7 @@
 #include "link/DuinoMiteWatch.h"
 #include "link/ProgramTransfer.h"
 #include "link/ReceiveRouter.h"
+#include "link/Session.h"
 #include "link/TrafficWindowToggle.h"
 #include "link/VT100Screen.h"
 #include "pins/PinButtons.h"
@@ -20,39 +20,39 @@
 #include "utility/BoardInfo.h"
 #include "utility/TransferEngine.h"
 
-void attachFeatures(Window1 &window)
+void attachFeatures(Session &session)
 {
     // Serial link and console.
-    auto *router = new ReceiveRouter(window);
-    auto *console = new Console(window, *router);
-    router->setConsoleStep([console](unsigned char byte) { console->step(byte); });
-    new TrafficWindowToggle(window);
-    new DuinoMiteWatch(window);
-    new VT100Screen(window, *console);
+    auto *router = new ReceiveRouter(session);
+    auto *console = new Console(session, *router);
+    QObject::connect(router, &ReceiveRouter::consoleByte, console, &Console::step);
+    new TrafficWindowToggle(session);
+    new DuinoMiteWatch(session);
+    new VT100Screen(session, *console);
 
     // Program transfer.
-    auto *programs = new ProgramTransfer(window);
+    auto *programs = new ProgramTransfer(session);
     QObject::connect(console, &Console::breakSent, programs, &ProgramTransfer::breakTyped);
 
     // Board utilities and file transfer.
-    new BoardInfo(window);
-    auto *transfer = new TransferEngine(window);
-    router->setUtilityReaction([transfer](unsigned char byte) { transfer->utilityStep(byte); });
+    new BoardInfo(session);
+    auto *transfer = new TransferEngine(session);
+    QObject::connect(router, &ReceiveRouter::utilityByte, transfer, &TransferEngine::utilityStep);
 
     // Direct I/O pins.
-    new PinSelectors(window);
-    new PinButtons(window);
-    new PinReadback(window);
+    new PinSelectors(session);
+    new PinButtons(session);
+    auto *readback = new PinReadback(session);
 
     // Applets and board terminals.
-    new LedApplets(window);
-    new LcdApplet(window);
-    new TuneApplet(window);
-    new Voltmeter(window);
-    auto *spi = new SpiApplet(window);
-    window.spiAnswer = [spi](const QString &field) { spi->showAnswer(field); };
-    new BoardTerminals(window);
+    new LedApplets(session);
+    new LcdApplet(session);
+    new TuneApplet(session);
+    new Voltmeter(session);
+    auto *spi = new SpiApplet(session);
+    QObject::connect(readback, &PinReadback::spiAnswered, spi, &SpiApplet::showAnswer);
+    new BoardTerminals(session);
 
     // Board references.
-    new BoardReferences(window);
+    new BoardReferences(session);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class Window1;
+class Session;
 
-// Makes each feature of the main window and wires them to each other; runs once, after the
-// controls exist and before the window opens.
-void attachFeatures(Window1 &window);
+// Makes each feature of the main window, as a child of the session, and wires them to each other;
+// runs once, after the controls exist and before the window opens.
+void attachFeatures(Session &session);

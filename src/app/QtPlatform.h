@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Platform.h"
+#include "link/Platform.h"
 
 class QWidget;
 

@@ -2,16 +2,17 @@
 
 #include "app/App.h"
 #include "app/Features.h"
-#include "app/Links.h"
-#include "app/NameResolver.h"
-#include "app/Notice.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
 #include "ui/Backdrops.h"
 #include "ui/Canvas.h"
 #include "ui/ControlFactory.h"
 #include "ui/LineWidget.h"
 #include "ui/LinkLabel.h"
+#include "ui/Links.h"
+#include "ui/NameResolver.h"
+#include "ui/Notice.h"
 #include "ui/PageDesigns.h"
 #include "ui/TabPanel.h"
 #include "ui/TimerDesign.h"
@@ -43,15 +44,16 @@ Window1::Window1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_p
     Layout();
     CreateControls();
     bindShellHandlers();
-    attachFeatures(*this);
+    m_session = new Session(*m_serial, *this, m_platform, *this, this);
+    attachFeatures(*m_session);
     relayout();
     Event_Open();
 }
 
 Window1::~Window1()
 {
-    if (m_debugWindow)
-        delete m_debugWindow.data();
+    // The features and the traffic window go first, while the controls they use still exist.
+    delete m_session;
 }
 
 void Window1::Layout()
@@ -84,7 +86,10 @@ void Window1::CreateControls()
     Backdrops backdrops(m_content->palette().window().color());
     for (const CreationEntry &entry : creationOrder()) {
         QWidget *parent = entry.tab < 0 ? this : parentForTab(entry.tab);
-        QObject *control = ControlFactory::create(entry.kind, parent);
+        // The layout sits below the serial link, so its factory cannot make it.
+        QObject *control = entry.kind == ControlKind::SerialPort
+                               ? new SerialLink(parent)
+                               : ControlFactory::create(entry.kind, parent);
         control->setObjectName(entry.name);
         m_controls.insert(entry.name, control);
         m_order.append(control);
@@ -219,18 +224,6 @@ bool Window1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-DebugWindow *Window1::debugWindow()
-{
-    if (!m_debugWindow)
-        m_debugWindow = new DebugWindow;
-    return m_debugWindow;
-}
-
-ReceivePane *Window1::receiveBuffer()
-{
-    return debugWindow()->buffer();
-}
-
 void Window1::attachMenuBar(QMenuBar *bar)
 {
     setMenuBar(bar);
@@ -267,8 +260,8 @@ void Window1::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;
-        if (m_debugWindow)
-            m_debugWindow->hide();
+        if (m_session->hasTrafficWindow())
+            m_session->trafficWindow()->hide();
         Event_Close();
     }
     event->accept();

@@ -1,28 +1,26 @@
 #pragma once
 
-#include "app/Platform.h"
-#include "app/WindowState.h"
+#include "link/Platform.h"
 #include "ui/ControlDesign.h"
+#include "ui/ControlRegistry.h"
 #include "ui/CreationEntry.h"
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <QVector>
-#include <functional>
 
-class DebugWindow;
 class QComboBox;
 class QMenuBar;
 class QTimer;
 class SerialLink;
+class Session;
 class TabPanel;
-class ReceivePane;
 
-// The main window: its shared state, its 423 controls in their creation order, and the shell's
-// own handlers. The features live in their own classes and find the controls they use by name,
-// once, when they are made (NameResolver).
-class Window1 : public QMainWindow
+// The main window: its 423 controls in their creation order, the shell's own handlers, and the
+// session that the features share (its state, the serial link, the receive buffer). The features
+// live in their own classes, get the session and find the controls they use by name, once, when
+// they are made (NameResolver).
+class Window1 : public QMainWindow, public ControlRegistry
 {
     Q_OBJECT
   public:
@@ -32,12 +30,11 @@ class Window1 : public QMainWindow
     explicit Window1(Platform &platform, QWidget *parent = nullptr);
     ~Window1() override;
 
-    WindowState state;
-
+    Session &session() const { return *m_session; }
     Platform &platform() const { return m_platform; }
     QWidget *content() const { return m_content; }
 
-    QObject *control(const QString &name) const { return m_controls.value(name); }
+    QObject *control(const QString &name) const override { return m_controls.value(name); }
     template <class T> T *ctl(const QString &name) const
     {
         return qobject_cast<T *>(control(name));
@@ -49,19 +46,11 @@ class Window1 : public QMainWindow
     const QVector<QObject *> &controlsInOrder() const { return m_order; }
     const ControlDesign *designOf(const QString &name) const;
 
-    // The traffic window, made hidden on first use.
-    DebugWindow *debugWindow();
-    ReceivePane *receiveBuffer();
-    bool hasDebugWindow() const { return !m_debugWindow.isNull(); }
-
     // The ports listed when the window opened; row i of the port list is entry i.
     const QVector<Platform::PortInfo> &portList() const { return m_ports; }
 
     // Shows the application's menu bar above the content, which keeps its design size.
     void attachMenuBar(QMenuBar *bar);
-
-    // Where the pin readback hands the SPI applet's answer field (awaited answer 50).
-    std::function<void(const QString &field)> spiAnswer;
 
     void Event_Open();
     void Event_Close();
@@ -95,7 +84,7 @@ class Window1 : public QMainWindow
     QHash<QString, ControlDesign> m_designs;
     QHash<QString, ControlKind> m_kinds;
     QHash<QString, int> m_tabs;
-    QPointer<DebugWindow> m_debugWindow;
+    Session *m_session = nullptr; // a child, so that the features are found among the window's
     QVector<Platform::PortInfo> m_ports;
     bool m_closing = false;
     // The shell's own controls, found once when the window is made.

@@ -1,17 +1,17 @@
 #include "applets/BoardReferences.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
 #include "applets/BoardPictures.h"
+#include "link/Session.h"
 #include "ui/Canvas.h"
+#include "ui/NameResolver.h"
 
 #include <QCursor>
 #include <QPixmap>
 #include <QTableWidget>
 
-BoardReferences::BoardReferences(Window1 &window) : QObject(&window), m_window(window)
+BoardReferences::BoardReferences(Session &session) : QObject(&session), m_session(session)
 {
-    NameResolver names(window, QStringLiteral("BoardReferences"));
+    NameResolver names(session.controls(), QStringLiteral("BoardReferences"));
     auto *velmora = names.control<Canvas>(QStringLiteral("Canvas1"));
     auto *pinout = names.control<Canvas>(QStringLiteral("Canvas2"));
     for (int n = 1; n <= MarkerCount; ++n)

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QVector>
 
-class Window1;
+class Session;
 class QWidget;
 
 // The two board reference pages: gives their canvases the board pictures and runs the pin
@@ -15,13 +15,13 @@ class BoardReferences : public QObject
   public:
     static constexpr int MarkerCount = 30;
 
-    explicit BoardReferences(Window1 &window);
+    explicit BoardReferences(Session &session);
 
     // Row r (from 0) of `Listbox2` is J1 pin r + 1, marked by `Oval<r + 1>`; only the row
     // matters. Returns false so the list box still selects the row.
     bool Listbox2_CellClick(int row, int column, int x, int y);
 
   private:
-    Window1 &m_window;
+    Session &m_session;
     QVector<QWidget *> m_markers; // Oval1 to Oval30
 };

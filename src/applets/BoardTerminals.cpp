@@ -1,10 +1,10 @@
 #include "applets/BoardTerminals.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
-#include "applets/BoardLine.h"
 #include "link/AnswerText.h"
+#include "link/BoardLine.h"
 #include "link/ReceivePane.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 #include "ui/TextArea.h"
 
 #include <QComboBox>
@@ -20,10 +20,10 @@ constexpr QChar Quote = QLatin1Char('"');
 constexpr int PromptLength = 3;
 } // namespace
 
-BoardTerminals::BoardTerminals(Window1 &window) : QObject(&window), m_window(window)
+BoardTerminals::BoardTerminals(Session &session) : QObject(&session), m_session(session)
 {
     setObjectName(QStringLiteral("BoardTerminals"));
-    NameResolver names(window, QStringLiteral("BoardTerminals"));
+    NameResolver names(session.controls(), QStringLiteral("BoardTerminals"));
     m_com1 = makePort(names, 1, QStringLiteral("Timer6"));
     m_com1.flowControl = names.control<QPushButton>(QStringLiteral("Serial1FC"));
     m_com1.openCollector = names.control<QPushButton>(QStringLiteral("Serial1OC"));
@@ -115,39 +115,35 @@ void BoardTerminals::OpenSerial_Action(Port &p)
 {
     // The receive buffer is left alone: the next copy cuts whatever it then holds.
     if (p.open->isChecked()) {
-        BoardLine::write(m_window, openLine(p.number), BoardLine::End::LineFeed);
+        m_session.writeLine(openLine(p.number), BoardLine::End::LineFeed);
         // What the open's copy finds is cut as a get's answer, whatever read came before.
         p.echoLength = getLine(p.number).size() + 1;
         p.timer->start();
     } else {
-        BoardLine::write(m_window, closeLine(p.number), BoardLine::End::LineFeed);
+        m_session.writeLine(closeLine(p.number), BoardLine::End::LineFeed);
         p.timer->stop();
     }
 }
 
 void BoardTerminals::Send_Action(Port &p)
 {
-    BoardLine::write(m_window, sendLine(p.number), BoardLine::End::LineFeed);
+    m_session.writeLine(sendLine(p.number), BoardLine::End::LineFeed);
 }
 
 void BoardTerminals::SerGet_Action(Port &p)
 {
-    m_window.receiveBuffer()->clear();
     const QString line = getLine(p.number);
-    BoardLine::write(m_window, line, BoardLine::End::LineFeed);
     p.echoLength = line.size() + 1;
-    p.timer->start();
+    m_session.awaitAnswer(line, p.timer, BoardLine::End::LineFeed);
 }
 
 bool BoardTerminals::SerialTerm_MouseDown(Port &p, int, int)
 {
-    m_window.receiveBuffer()->clear();
     const QString line = clickLine(p.number);
-    BoardLine::write(m_window, line, BoardLine::End::LineFeed);
     // The click line's echo is shorter than the get line's; cutting by the get line's would
     // swallow the byte the click read.
     p.echoLength = line.size() + 1;
-    p.timer->start();
+    m_session.awaitAnswer(line, p.timer, BoardLine::End::LineFeed);
     return false; // the pane still places its caret
 }
 
@@ -161,7 +157,7 @@ void BoardTerminals::CopyTimer_Action(Port &p)
     // While the port is not open as far as the program knows, the timer ticks on idly.
     if (!p.open->isChecked())
         return;
-    ReceivePane *buffer = m_window.receiveBuffer();
+    ReceivePane *buffer = m_session.receiveBuffer();
     const QString &text = buffer->text();
     p.term->appendRaw(
         AnswerText::mid(text, p.echoLength, text.size() - p.echoLength - PromptLength));

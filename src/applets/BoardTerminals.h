@@ -9,7 +9,7 @@ class QPushButton;
 class QTimer;
 class TextArea;
 class NameResolver;
-class Window1;
+class Session;
 
 // The "Serial 1 Applet" and "Serial 2 Applet" groups: terminals on the board's own ports COM1:
 // and COM2:, reached only through lines typed into the board's console. A read empties the
@@ -19,7 +19,7 @@ class BoardTerminals : public QObject
 {
     Q_OBJECT
   public:
-    explicit BoardTerminals(Window1 &window);
+    explicit BoardTerminals(Session &session);
 
     void OpenSerial1_Action() { OpenSerial_Action(m_com1); }
     void Send1_Action() { Send_Action(m_com1); }
@@ -71,7 +71,7 @@ class BoardTerminals : public QObject
     void ClearScrollback_Action(Port &port);
     void CopyTimer_Action(Port &port);
 
-    Window1 &m_window;
+    Session &m_session;
     Port m_com1;
     Port m_com2;
 };

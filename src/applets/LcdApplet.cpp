@@ -1,8 +1,8 @@
 #include "applets/LcdApplet.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
-#include "applets/BoardLine.h"
+#include "link/BoardLine.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,14 +48,14 @@ std::vector<LineSequencer::Step> lcdProgram()
 
 } // namespace
 
-LcdApplet::LcdApplet(Window1 &window)
-    : LcdApplet(window, NameResolver(window, QStringLiteral("LcdApplet")))
+LcdApplet::LcdApplet(Session &session)
+    : LcdApplet(session, NameResolver(session.controls(), QStringLiteral("LcdApplet")))
 {
 }
 
-LcdApplet::LcdApplet(Window1 &window, NameResolver &&names)
-    : QObject(&window), m_line(names.control<QLineEdit>(QStringLiteral("LCDLine"))),
-      m_sequencer(window, names.timer(QStringLiteral("Timer8")), window.state.AppLCDstate,
+LcdApplet::LcdApplet(Session &session, NameResolver &&names)
+    : QObject(&session), m_line(names.control<QLineEdit>(QStringLiteral("LCDLine"))),
+      m_sequencer(session, names.timer(QStringLiteral("Timer8")), session.state.AppLCDstate,
                   lcdProgram())
 {
     auto *send = names.control<QPushButton>(QStringLiteral("BevelButton0x112"));

@@ -6,7 +6,7 @@
 
 class QLineEdit;
 class NameResolver;
-class Window1;
+class Session;
 
 // The "LCD Applet" group: types a program that drives a character LCD on pins 1 to 10 over an
 // 8-bit bus, runs it, and answers its LINE INPUT with the text of `LCDLine`. `Timer8` paces the
@@ -15,7 +15,7 @@ class LcdApplet : public QObject
 {
     Q_OBJECT
   public:
-    explicit LcdApplet(Window1 &window);
+    explicit LcdApplet(Session &session);
 
     void BevelButton0x112_Action();
     void Timer8_Action();
@@ -25,7 +25,7 @@ class LcdApplet : public QObject
 
   private:
     // Everything the applet uses is found first, and a miss stops the program.
-    LcdApplet(Window1 &window, NameResolver &&names);
+    LcdApplet(Session &session, NameResolver &&names);
 
     QLineEdit *m_line;
     LineSequencer m_sequencer;

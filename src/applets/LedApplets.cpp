@@ -1,8 +1,8 @@
 #include "applets/LedApplets.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
-#include "applets/BoardLine.h"
+#include "link/BoardLine.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -17,13 +17,13 @@ const char *const ScrollHigh =
     "for a = 10 to 1 step -1 : pin(a+10) = 0 : pause 300 : next a";
 } // namespace
 
-LedApplets::LedApplets(Window1 &window)
-    : LedApplets(window, NameResolver(window, QStringLiteral("LedApplets")))
+LedApplets::LedApplets(Session &session)
+    : LedApplets(session, NameResolver(session.controls(), QStringLiteral("LedApplets")))
 {
 }
 
-LedApplets::LedApplets(Window1 &window, NameResolver &&names)
-    : QObject(&window), m_window(window),
+LedApplets::LedApplets(Session &session, NameResolver &&names)
+    : QObject(&session), m_session(session),
       m_pin(names.control<QComboBox>(QStringLiteral("BlinkPin"))),
       m_blink(names.control<QPushButton>(QStringLiteral("BlinkButton12"))),
       m_timer(names.timer(QStringLiteral("Timer7")))
@@ -41,33 +41,33 @@ void LedApplets::BlinkButton12_Action()
 {
     // The pin box is locked while blinking, so the stop releases the pin the start took.
     if (m_blink->isChecked()) {
-        BoardLine::write(m_window,
-                         QStringLiteral("SETPIN ") + m_pin->currentText() + QStringLiteral(", 8"));
+        m_session.writeLine(QStringLiteral("SETPIN ") + m_pin->currentText() +
+                            QStringLiteral(", 8"));
         m_pin->setEnabled(false);
         m_timer->start();
     } else {
         m_pin->setEnabled(true);
         m_timer->stop();
-        BoardLine::write(m_window,
-                         QStringLiteral("SETPIN ") + m_pin->currentText() + QStringLiteral(", 0"));
+        m_session.writeLine(QStringLiteral("SETPIN ") + m_pin->currentText() +
+                            QStringLiteral(", 0"));
     }
 }
 
 void LedApplets::Timer7_Action()
 {
     // The level carries over from one run to the next: nothing resets it at a stop.
-    int &level = m_window.state.AppBlinkState;
+    int &level = m_session.state.AppBlinkState;
     level = level == 0 ? 1 : 0;
-    BoardLine::write(m_window, QStringLiteral("PIN(") + m_pin->currentText() +
-                                   QStringLiteral(") = ") + QString::number(level));
+    m_session.writeLine(QStringLiteral("PIN(") + m_pin->currentText() + QStringLiteral(") = ") +
+                        QString::number(level));
 }
 
 void LedApplets::BlinkButton111_Action()
 {
-    BoardLine::write(m_window, QLatin1String(ScrollLow));
+    m_session.writeLine(QLatin1String(ScrollLow));
 }
 
 void LedApplets::BlinkButton13_Action()
 {
-    BoardLine::write(m_window, QLatin1String(ScrollHigh));
+    m_session.writeLine(QLatin1String(ScrollHigh));
 }

@@ -6,7 +6,7 @@ class QComboBox;
 class QPushButton;
 class QTimer;
 class NameResolver;
-class Window1;
+class Session;
 
 // The "Blink LED" and "Scroll LEDs" groups: one pin driven high and low by `Timer7`, and two
 // direct-mode lines that the board runs by itself to light ten pins in turn.
@@ -14,7 +14,7 @@ class LedApplets : public QObject
 {
     Q_OBJECT
   public:
-    explicit LedApplets(Window1 &window);
+    explicit LedApplets(Session &session);
 
     void BlinkButton12_Action();
     void Timer7_Action();
@@ -23,9 +23,9 @@ class LedApplets : public QObject
 
   private:
     // Everything the applet uses is found first, and a miss stops the program.
-    LedApplets(Window1 &window, NameResolver &&names);
+    LedApplets(Session &session, NameResolver &&names);
 
-    Window1 &m_window;
+    Session &m_session;
     QComboBox *m_pin;
     QPushButton *m_blink;
     QTimer *m_timer;

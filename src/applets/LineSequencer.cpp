@@ -1,11 +1,11 @@
 #include "applets/LineSequencer.h"
 
-#include "applets/BoardLine.h"
+#include "link/Session.h"
 
 #include <QTimer>
 
-LineSequencer::LineSequencer(Window1 &window, QTimer *timer, int &state, std::vector<Step> steps)
-    : m_window(window), m_timer(timer), m_state(state), m_steps(std::move(steps))
+LineSequencer::LineSequencer(Session &session, QTimer *timer, int &state, std::vector<Step> steps)
+    : m_session(session), m_timer(timer), m_state(state), m_steps(std::move(steps))
 {
 }
 
@@ -24,7 +24,7 @@ void LineSequencer::tick(const LineFor &lineFor)
     for (const Step &step : m_steps) {
         if (step.state != m_state)
             continue;
-        BoardLine::write(m_window, lineFor ? lineFor(step) : step.line);
+        m_session.writeLine(lineFor ? lineFor(step) : step.line);
         m_state = step.next;
         return;
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 class QTimer;
-class Window1;
+class Session;
 
 // Types a short program into the board one line per tick of a repeating timer. The step to take
 // next lives in a state property of the window; the start sets it to 1, and the tick that finds
@@ -23,7 +23,7 @@ class LineSequencer
 
     static constexpr int Finished = 999;
 
-    LineSequencer(Window1 &window, QTimer *timer, int &state, std::vector<Step> steps);
+    LineSequencer(Session &session, QTimer *timer, int &state, std::vector<Step> steps);
 
     // Starts over from the first step, one full period from now; a stretched period is kept.
     void start();
@@ -32,7 +32,7 @@ class LineSequencer
     void tick(const LineFor &lineFor = {});
 
   private:
-    Window1 &m_window;
+    Session &m_session;
     QTimer *m_timer;
     int &m_state;
     std::vector<Step> m_steps;

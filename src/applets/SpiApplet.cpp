@@ -1,9 +1,9 @@
 #include "applets/SpiApplet.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
-#include "applets/BoardLine.h"
+#include "link/BoardLine.h"
 #include "link/ReceivePane.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,13 +12,14 @@
 #include <QTimer>
 #include <limits>
 
-SpiApplet::SpiApplet(Window1 &window)
-    : SpiApplet(window, NameResolver(window, QStringLiteral("SpiApplet")))
+SpiApplet::SpiApplet(Session &session)
+    : SpiApplet(session, NameResolver(session.controls(), QStringLiteral("SpiApplet")))
 {
 }
 
-SpiApplet::SpiApplet(Window1 &window, NameResolver &&names)
-    : QObject(&window), m_window(window), m_rx(names.control<QComboBox>(QStringLiteral("SPIrx"))),
+SpiApplet::SpiApplet(Session &session, NameResolver &&names)
+    : QObject(&session), m_session(session),
+      m_rx(names.control<QComboBox>(QStringLiteral("SPIrx"))),
       m_tx(names.control<QComboBox>(QStringLiteral("SPItx"))),
       m_clk(names.control<QComboBox>(QStringLiteral("SPIclk"))),
       m_rate(names.control<QComboBox>(QStringLiteral("SPIrate"))),
@@ -62,10 +63,8 @@ QString SpiApplet::exchangeLine() const
 
 void SpiApplet::SPIme1_Action()
 {
-    m_window.receiveBuffer()->clear();
-    BoardLine::write(m_window, exchangeLine(), BoardLine::End::LineFeed);
-    m_window.state.iobutton = AwaitedAnswer;
-    m_timer4->start();
+    m_session.state.iobutton = WindowState::SpiByte;
+    m_session.awaitAnswer(exchangeLine(), m_timer4, BoardLine::End::LineFeed);
 }
 
 void SpiApplet::showAnswer(const QString &field)

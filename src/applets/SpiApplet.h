@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class NameResolver;
 class QTimer;
-class Window1;
+class Session;
 
 // The SPI group: one direct-mode line sets up the three pins, exchanges one byte and prints the
 // byte received in hexadecimal. The answer is awaited by the pin readback's `Timer4`, which
@@ -17,7 +17,7 @@ class SpiApplet : public QObject
 {
     Q_OBJECT
   public:
-    explicit SpiApplet(Window1 &window);
+    explicit SpiApplet(Session &session);
 
     void SPIme1_Action();
     // The pin readback's answer for the awaited SPI byte, shown as the board printed it.
@@ -30,14 +30,11 @@ class SpiApplet : public QObject
     // the largest one.
     static quint64 hexValue(const QString &text);
 
-    // `iobutton` while the SPI answer is awaited.
-    static constexpr int AwaitedAnswer = 50;
-
   private:
     // Everything the applet uses is found first, and a miss stops the program.
-    SpiApplet(Window1 &window, NameResolver &&names);
+    SpiApplet(Session &session, NameResolver &&names);
 
-    Window1 &m_window;
+    Session &m_session;
     QComboBox *m_rx;
     QComboBox *m_tx;
     QComboBox *m_clk;

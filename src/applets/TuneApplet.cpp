@@ -1,7 +1,7 @@
 #include "applets/TuneApplet.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -77,14 +77,14 @@ std::vector<LineSequencer::Step> tuneProgram()
 
 } // namespace
 
-TuneApplet::TuneApplet(Window1 &window)
-    : TuneApplet(window, NameResolver(window, QStringLiteral("TuneApplet")))
+TuneApplet::TuneApplet(Session &session)
+    : TuneApplet(session, NameResolver(session.controls(), QStringLiteral("TuneApplet")))
 {
 }
 
-TuneApplet::TuneApplet(Window1 &window, NameResolver &&names)
-    : QObject(&window), m_sequencer(window, names.timer(QStringLiteral("Timer11")),
-                                    window.state.appOde2Joystate, tuneProgram())
+TuneApplet::TuneApplet(Session &session, NameResolver &&names)
+    : QObject(&session), m_sequencer(session, names.timer(QStringLiteral("Timer11")),
+                                     session.state.appOde2Joystate, tuneProgram())
 {
     setObjectName(QStringLiteral("TuneApplet"));
     connect(names.control<QPushButton>(QStringLiteral("BevelButton0x1111")), &QPushButton::clicked,

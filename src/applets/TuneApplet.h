@@ -5,7 +5,7 @@
 #include <QObject>
 
 class NameResolver;
-class Window1;
+class Session;
 
 // The "Ode to Joy" group: types a program that plays 65 notes from DATA lines on the board's
 // audio output, then runs it. `Timer11` ticks from start-up and does nothing until "Play" sets
@@ -14,7 +14,7 @@ class TuneApplet : public QObject
 {
     Q_OBJECT
   public:
-    explicit TuneApplet(Window1 &window);
+    explicit TuneApplet(Session &session);
 
     void BevelButton0x1111_Action();
     void Timer11_Action();
@@ -24,7 +24,7 @@ class TuneApplet : public QObject
 
   private:
     // Everything the applet uses is found first, and a miss stops the program.
-    TuneApplet(Window1 &window, NameResolver &&names);
+    TuneApplet(Session &session, NameResolver &&names);
 
     LineSequencer m_sequencer;
 };

@@ -1,10 +1,10 @@
 #include "applets/Voltmeter.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
-#include "applets/BoardLine.h"
 #include "link/AnswerText.h"
+#include "link/BoardLine.h"
 #include "link/ReceivePane.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,13 +19,13 @@ namespace
 constexpr double StepsPerVolt = 33.0;
 } // namespace
 
-Voltmeter::Voltmeter(Window1 &window)
-    : Voltmeter(window, NameResolver(window, QStringLiteral("Voltmeter")))
+Voltmeter::Voltmeter(Session &session)
+    : Voltmeter(session, NameResolver(session.controls(), QStringLiteral("Voltmeter")))
 {
 }
 
-Voltmeter::Voltmeter(Window1 &window, NameResolver &&names)
-    : QObject(&window), m_window(window),
+Voltmeter::Voltmeter(Session &session, NameResolver &&names)
+    : QObject(&session), m_session(session),
       m_pin(names.control<QComboBox>(QStringLiteral("VoltPin"))),
       m_scan(names.control<QPushButton>(QStringLiteral("VoltScan1"))),
       m_text(names.control<QLineEdit>(QStringLiteral("VoltText"))),
@@ -50,28 +50,26 @@ QString Voltmeter::readRequest() const
 void Voltmeter::VoltScan1_Action()
 {
     if (m_scan->isChecked()) {
-        m_window.receiveBuffer()->clear();
-        BoardLine::write(m_window,
-                         QStringLiteral("SETPIN ") + m_pin->currentText() + QStringLiteral(", 1"));
-        BoardLine::write(m_window, readRequest());
-        m_timer->start();
+        m_session.writeLine(QStringLiteral("SETPIN ") + m_pin->currentText() +
+                            QStringLiteral(", 1"));
+        m_session.awaitAnswer(readRequest(), m_timer);
     } else {
         m_timer->stop();
         // Releases the pin the box shows now, which need not be the one the start set up.
-        BoardLine::write(m_window,
-                         QStringLiteral("SETPIN ") + m_pin->currentText() + QStringLiteral(", 0"));
+        m_session.writeLine(QStringLiteral("SETPIN ") + m_pin->currentText() +
+                            QStringLiteral(", 0"));
     }
 }
 
 void Voltmeter::Timer10_Action()
 {
-    ReceivePane *buffer = m_window.receiveBuffer();
+    ReceivePane *buffer = m_session.receiveBuffer();
     m_text->setText(AnswerText::field(buffer->text(), 2));
     m_barValue = barValueFor(m_text->text());
     m_bar->setProperty(RawValueProperty, m_barValue);
     m_bar->setValue(qBound(m_bar->minimum(), m_barValue, m_bar->maximum()));
-    buffer->clear();
-    BoardLine::write(m_window, readRequest());
+    // The timer runs on: each tick reads the answer to the request the tick before it sent.
+    m_session.sendAfresh(readRequest());
 }
 
 int Voltmeter::barValueFor(const QString &reading)

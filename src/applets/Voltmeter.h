@@ -8,7 +8,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class NameResolver;
-class Window1;
+class Session;
 
 // The "Voltmeter" group: reads one analog pin over and over. Each tick of `Timer10` shows the
 // answer to the request sent one tick earlier, as the board's text and as a bar of 33 steps per
@@ -17,7 +17,7 @@ class Voltmeter : public QObject
 {
     Q_OBJECT
   public:
-    explicit Voltmeter(Window1 &window);
+    explicit Voltmeter(Session &session);
 
     void VoltScan1_Action();
     void Timer10_Action();
@@ -32,11 +32,11 @@ class Voltmeter : public QObject
 
   private:
     // Everything the applet uses is found first, and a miss stops the program.
-    Voltmeter(Window1 &window, NameResolver &&names);
+    Voltmeter(Session &session, NameResolver &&names);
 
     QString readRequest() const;
 
-    Window1 &m_window;
+    Session &m_session;
     QComboBox *m_pin;
     QPushButton *m_scan;
     QLineEdit *m_text;

@@ -1,12 +1,13 @@
 #include "link/Console.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
+#include "link/PagePrompt.h"
 #include "link/ReceiveRouter.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
 #include "link/TextPane.h"
+#include "ui/NameResolver.h"
 #include "ui/TextArea.h"
 
 #include <QKeyEvent>
@@ -20,9 +21,6 @@ constexpr unsigned char BS = 8;
 constexpr unsigned char CR = 13;
 constexpr unsigned char ESC = 27;
 constexpr unsigned char DEL = 127;
-
-// The board's paging text; it ends with the last of its three full stops.
-const QLatin1String PagePrompt("PRESS ANY KEY ...");
 
 // States of the clear-screen detector.
 enum EscapeState { Idle = 0, EscSeen = 1, BracketSeen = 2, TwoSeen = 3 };
@@ -93,10 +91,10 @@ QByteArray lineBytes(const QString &text)
 }
 } // namespace
 
-Console::Console(Window1 &window, ReceiveRouter &router)
-    : QObject(&window), m_window(window), m_router(router)
+Console::Console(Session &session, ReceiveRouter &router)
+    : QObject(&session), m_session(session), m_router(router)
 {
-    NameResolver names(window, QStringLiteral("Console"));
+    NameResolver names(session.controls(), QStringLiteral("Console"));
     m_area = names.control<TextArea>(QStringLiteral("TextArea1"));
     auto *clearScrollback = names.control<QPushButton>(QStringLiteral("ClearScrollbackButton"));
     names.finish();
@@ -111,7 +109,7 @@ Console::Console(Window1 &window, ReceiveRouter &router)
     m_area->viewport()->setAcceptDrops(false);
     connect(clearScrollback, &QPushButton::clicked, this, &Console::ClearScrollbackButton_Action);
     // Echoes owed by a line that is gone will not come.
-    connect(window.serial(), &SerialLink::closed, this, &Console::dropEchoes);
+    connect(&session.serial(), &SerialLink::closed, this, &Console::dropEchoes);
 }
 
 bool Console::keyDown(QKeyEvent *event)
@@ -152,15 +150,15 @@ bool Console::paste(const QMimeData *source)
 
 void Console::TextArea1_KeyDown(const QString &keys)
 {
-    SerialLink *serial = m_window.serial();
+    SerialLink *serial = &m_session.serial();
     const bool open = serial->isOpen();
     serial->write(lineBytes(keys));
-    TextPane *keysPane = m_window.debugWindow()->bufferOut();
+    TextPane *keysPane = m_session.trafficWindow()->bufferOut();
     for (const QChar c : keys) {
         const QByteArray bytes = lineBytes(c);
         keysPane->append(DebugWindow::keyEntry(QString(c), static_cast<unsigned char>(bytes[0])));
         if (c == QChar(BS))
-            m_window.state.cursorpos = m_area->textCursor().position();
+            m_session.state.cursorpos = m_area->textCursor().position();
         // Keys that move or erase show through what the board answers.
         if (c.unicode() < ' ' && c != QChar(CR)) {
             m_answerDue = open;
@@ -179,7 +177,7 @@ void Console::TextArea1_KeyDown(const QString &keys)
         if (c != QChar(CR))
             m_mirror->write(c);
     }
-    m_window.state.antiecho = m_echoesDue.isEmpty() ? 0 : 1;
+    m_session.state.antiecho = m_echoesDue.isEmpty() ? 0 : 1;
     // The board's output so far shows before the keys, at once.
     m_mirror->showCursor();
 }
@@ -187,17 +185,17 @@ void Console::TextArea1_KeyDown(const QString &keys)
 void Console::sendUnshown(const QString &keys)
 {
     const QByteArray bytes = lineBytes(keys);
-    SerialLink *serial = m_window.serial();
+    SerialLink *serial = &m_session.serial();
     m_answerDue = serial->isOpen();
     serial->write(bytes);
-    m_window.debugWindow()->bufferOut()->append(
+    m_session.trafficWindow()->bufferOut()->append(
         DebugWindow::keyEntry(keys, static_cast<unsigned char>(bytes.at(0))));
     m_mirror->showCursor();
 }
 
 void Console::step(unsigned char byte)
 {
-    WindowState &state = m_window.state;
+    WindowState &state = m_session.state;
 
     // The oldest echo still due is dropped; any other byte means the board is not echoing
     // what was typed (it was printing, or it swallowed a key), so nothing more is dropped.
@@ -219,8 +217,8 @@ void Console::step(unsigned char byte)
             m_router.store(byte);
             // Answered once, by the byte that completes the prompt in the receive buffer.
             if (state.savemode == 1 && byte == '.' &&
-                m_window.receiveBuffer()->endsWith(PagePrompt, Qt::CaseInsensitive))
-                m_window.serial()->write(QByteArrayLiteral(" "));
+                m_session.receiveBuffer()->endsWith(PagePrompt, Qt::CaseInsensitive))
+                m_session.serial().write(QByteArrayLiteral(" "));
         }
     }
 
@@ -231,7 +229,7 @@ void Console::detectClearScreen(unsigned char byte)
 {
     // ESC "[" "2" "J" and ESC "[" "H" empty the console. Any byte that does not continue the
     // sequence starts it over, so that after a colour or cursor sequence a plain "H" is text.
-    int &state = m_window.state.escseq;
+    int &state = m_session.state.escseq;
     if (byte == ESC) {
         state = EscSeen;
     } else if (state == EscSeen && byte == '[') {
@@ -255,5 +253,5 @@ void Console::dropEchoes()
 {
     m_echoesDue.clear();
     m_answerDue = false;
-    m_window.state.antiecho = 0;
+    m_session.state.antiecho = 0;
 }

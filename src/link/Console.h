@@ -9,7 +9,7 @@ class QKeyEvent;
 class QMimeData;
 class ReceiveRouter;
 class TextArea;
-class Window1;
+class Session;
 
 // The "MMBasic" page's terminal on the board's console. Every key typed into it goes to the
 // board at once; the arrow and editing keys go out as the escape sequences a board's line
@@ -23,7 +23,7 @@ class Console : public QObject
 {
     Q_OBJECT
   public:
-    Console(Window1 &window, ReceiveRouter &router);
+    Console(Session &session, ReceiveRouter &router);
 
     // Keys typed, each character one key, as the text area reports their text.
     void TextArea1_KeyDown(const QString &keys);
@@ -49,7 +49,7 @@ class Console : public QObject
     void dropEchoes();
     void detectClearScreen(unsigned char byte);
 
-    Window1 &m_window;
+    Session &m_session;
     ReceiveRouter &m_router;
     TextArea *m_area = nullptr;
     ConsoleMirror *m_mirror = nullptr;

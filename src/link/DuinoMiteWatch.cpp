@@ -1,8 +1,8 @@
 #include "link/DuinoMiteWatch.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
 #include "link/ReceivePane.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 
 #include <QTimer>
 
@@ -20,9 +20,9 @@ const Stretch Stretches[] = {{"Timer3", 15}, {"Timer4", 15}, {"Timer5", 5},  {"T
                              {"Timer8", 4},  {"Timer9", 4},  {"Timer10", 10}};
 } // namespace
 
-DuinoMiteWatch::DuinoMiteWatch(Window1 &window) : QObject(&window), m_window(window)
+DuinoMiteWatch::DuinoMiteWatch(Session &session) : QObject(&session), m_session(session)
 {
-    NameResolver names(window, QStringLiteral("DuinoMiteWatch"));
+    NameResolver names(session.controls(), QStringLiteral("DuinoMiteWatch"));
     m_watch = names.timer(QStringLiteral("Timer100"));
     for (const Stretch &s : Stretches)
         m_stretches.append({names.timer(QLatin1String(s.timer)), s.factor});
@@ -34,7 +34,7 @@ void DuinoMiteWatch::Timer100_Action()
     // The periods are stretched once per run, however often a tick comes.
     if (m_stretched)
         return;
-    const ReceivePane *received = m_window.receiveBuffer();
+    const ReceivePane *received = m_session.receiveBuffer();
     bool found = false;
     for (const char *banner : Banners)
         found = found || received->contains(QLatin1String(banner), Qt::CaseInsensitive);

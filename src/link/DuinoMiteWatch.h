@@ -5,7 +5,7 @@
 #include <QVector>
 
 class QTimer;
-class Window1;
+class Session;
 
 // Every 5 seconds until it has happened, looks for a DuinoMite's banner in the receive buffer;
 // a DuinoMite answers more slowly, so once one is seen the answer and pacing timers get longer
@@ -14,12 +14,12 @@ class DuinoMiteWatch : public QObject
 {
     Q_OBJECT
   public:
-    explicit DuinoMiteWatch(Window1 &window);
+    explicit DuinoMiteWatch(Session &session);
 
     void Timer100_Action();
 
   private:
-    Window1 &m_window;
+    Session &m_session;
     QTimer *m_watch;
     // The timers a DuinoMite's banner slows down, each with its factor.
     QVector<QPair<QTimer *, int>> m_stretches;

@@ -1,11 +1,12 @@
 #include "link/ProgramTransfer.h"
 
-#include "app/NameResolver.h"
-#include "app/Notice.h"
-#include "app/WholeWrite.h"
-#include "app/Window1.h"
+#include "link/PagePrompt.h"
+#include "link/Platform.h"
 #include "link/ReceivePane.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
+#include "link/WholeWrite.h"
+#include "ui/NameResolver.h"
 #include "ui/TextArea.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@ namespace
 constexpr char Break = 3;
 const QString FileType = QStringLiteral("text/plain");
 const QString DefaultName = QStringLiteral("Filename.bas");
-const QString PagePrompt = QStringLiteral("PRESS ANY KEY ...");
 // The board blanks its page prompt out once a key has ended it; without the CRs around it
 // the receive buffer holds as many blanks as the prompt has characters.
 const QString PagePromptErase = QString(PagePrompt.size(), QLatin1Char(' '));
@@ -80,9 +80,9 @@ const char ProgramTransfer::SaveFailedNotice[] = "SaveFailedNotice";
 const char ProgramTransfer::LoadRunningNotice[] = "LoadRunningNotice";
 const char ProgramTransfer::LoadEndedNotice[] = "LoadEndedNotice";
 
-ProgramTransfer::ProgramTransfer(Window1 &window) : QObject(&window), m_window(window)
+ProgramTransfer::ProgramTransfer(Session &session) : QObject(&session), m_session(session)
 {
-    NameResolver names(window, QStringLiteral("ProgramTransfer"));
+    NameResolver names(session.controls(), QStringLiteral("ProgramTransfer"));
     m_console = names.control<TextArea>(QStringLiteral("TextArea1"));
     m_timer1 = names.timer(QStringLiteral("Timer1"));
     m_timer2 = names.timer(QStringLiteral("Timer2"));
@@ -99,15 +99,15 @@ ProgramTransfer::ProgramTransfer(Window1 &window) : QObject(&window), m_window(w
     connect(timer2(), &QTimer::timeout, this, &ProgramTransfer::Timer2_Action);
     // The rest of a load must not be typed into a board that is no longer taking its lines:
     // one plugged in again, or another one.
-    connect(window.serial(), &SerialLink::closed, this,
+    connect(&session.serial(), &SerialLink::closed, this,
             [this] { lineEntryLost(tr("The port to the board closed")); });
-    connect(window.serial(), &SerialLink::opened, this,
+    connect(&session.serial(), &SerialLink::opened, this,
             [this] { lineEntryLost(tr("Another port was opened")); });
 }
 
 bool ProgramTransfer::isLoading() const
 {
-    return m_window.state.stream != nullptr;
+    return m_session.state.stream != nullptr;
 }
 
 bool ProgramTransfer::refusedWhileLoading(const QString &button)
@@ -128,8 +128,8 @@ void ProgramTransfer::LoadButton_Action()
     if (refusedWhileLoading(tr("Load")))
         return;
 
-    WindowState &state = m_window.state;
-    state.f = m_window.platform().openFileName(FileType);
+    WindowState &state = m_session.state;
+    state.f = m_session.platform().openFileName(FileType);
     if (state.f.isEmpty())
         return;
 
@@ -143,7 +143,7 @@ void ProgramTransfer::LoadButton_Action()
     state.stream = std::move(file);
     m_linesSent = 0;
     // The board's answer to "auto" collects after this point of the receive buffer.
-    m_autoAnswerFrom = int(m_window.receiveBuffer()->size());
+    m_autoAnswerFrom = int(m_session.receiveBuffer()->size());
     send(QByteArrayLiteral("auto"));
     send(QByteArrayLiteral("\r"));
     if (!timer1()->isActive())
@@ -152,7 +152,7 @@ void ProgramTransfer::LoadButton_Action()
 
 void ProgramTransfer::Timer1_Action()
 {
-    QFile *file = m_window.state.stream.get();
+    QFile *file = m_session.state.stream.get();
     if (!file) {
         timer1()->stop();
         return;
@@ -167,7 +167,7 @@ void ProgramTransfer::Timer1_Action()
         send(QByteArray(1, Break));
         tellUser(LoadFailedNotice, tr("The file %1 could not be read to its end: %2\nThe "
                                       "board received only its first lines.")
-                                       .arg(shown(m_window.state.f), error));
+                                       .arg(shown(m_session.state.f), error));
         return;
     }
     send(line + '\r');
@@ -181,7 +181,7 @@ void ProgramTransfer::Timer1_Action()
 bool ProgramTransfer::autoRefused()
 {
     // A board without line entry runs every line typed next as a command.
-    const QString buffer = m_window.receiveBuffer()->text();
+    const QString buffer = m_session.receiveBuffer()->text();
     const int from = m_autoAnswerFrom <= buffer.size() ? m_autoAnswerFrom : 0; // emptied since
     const QString error = errorLine(QStringView(buffer).mid(from));
     if (error.isEmpty())
@@ -190,7 +190,7 @@ bool ProgramTransfer::autoRefused()
     tellUser(LoadEndedNotice,
              tr("The board did not take \"auto\", its automatic line entry; it answered:\n%1\n"
                 "No line of %2 was sent, so none could run as a command.")
-                 .arg(error, shown(m_window.state.f)));
+                 .arg(error, shown(m_session.state.f)));
     return true;
 }
 
@@ -202,24 +202,21 @@ void ProgramTransfer::lineEntryLost(const QString &why)
     tellUser(LoadEndedNotice, tr("%1 while %2 was being loaded, so the load ended there: the "
                                  "board received %n of its lines.",
                                  nullptr, m_linesSent)
-                                  .arg(why, shown(m_window.state.f)));
+                                  .arg(why, shown(m_session.state.f)));
 }
 
 void ProgramTransfer::SaveButton_Action()
 {
     if (refusedWhileLoading(tr("Save")))
         return;
-    m_window.state.savemode = 1;
-    send(QByteArrayLiteral("list"));
-    send(QByteArrayLiteral("\r"));
-    m_window.receiveBuffer()->clear();
+    m_session.state.savemode = 1;
     m_listingSizeSeen = 0;
-    timer2()->start();
+    m_session.awaitAnswer(QStringLiteral("list"), timer2());
 }
 
 void ProgramTransfer::Timer2_Action()
 {
-    ReceivePane *buffer = m_window.receiveBuffer();
+    ReceivePane *buffer = m_session.receiveBuffer();
     const QString listing = buffer->text();
     if (!listingComplete(listing)) {
         // A long program takes seconds to list; wait on while it is still coming.
@@ -234,8 +231,8 @@ void ProgramTransfer::Timer2_Action()
         return;
     }
 
-    WindowState &state = m_window.state;
-    state.f = m_window.platform().saveFileName(FileType, proposedName(state.filename));
+    WindowState &state = m_session.state;
+    state.f = m_session.platform().saveFileName(FileType, proposedName(state.filename));
     // What arrives while the dialog is open is not part of the listing.
     const QString cleaned = cleanListing(listing);
     buffer->setText(cleaned);
@@ -332,15 +329,15 @@ QString ProgramTransfer::proposedName(const QString &boardFileName)
 void ProgramTransfer::endLoad()
 {
     timer1()->stop();
-    m_window.state.stream.reset();
+    m_session.state.stream.reset();
 }
 
 void ProgramTransfer::send(const QByteArray &bytes)
 {
-    m_window.serial()->write(bytes);
+    m_session.serial().write(bytes);
 }
 
 void ProgramTransfer::tellUser(const char *noticeName, const QString &text)
 {
-    Notice::show(&m_window, noticeName, text);
+    m_session.tellUser(noticeName, text);
 }

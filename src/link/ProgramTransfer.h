@@ -6,7 +6,7 @@
 
 class QTimer;
 class TextArea;
-class Window1;
+class Session;
 
 // The program buttons of the "MMBasic" page: a BASIC file is typed into the board's line entry
 // ("auto") one line per `Timer1` tick; the board's listing is collected in the receive buffer
@@ -16,7 +16,7 @@ class ProgramTransfer : public QObject
 {
     Q_OBJECT
   public:
-    explicit ProgramTransfer(Window1 &window);
+    explicit ProgramTransfer(Session &session);
 
     void LoadButton_Action();
     void Timer1_Action();
@@ -59,7 +59,7 @@ class ProgramTransfer : public QObject
     QTimer *timer1() const { return m_timer1; }
     QTimer *timer2() const { return m_timer2; }
 
-    Window1 &m_window;
+    Session &m_session;
     TextArea *m_console;
     QTimer *m_timer1;
     QTimer *m_timer2;

@@ -1,9 +1,10 @@
 #include "link/ReceiveRouter.h"
 
-#include "app/Window1.h"
 #include "link/DebugWindow.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
 #include "link/TextPane.h"
+#include "ui/NameResolver.h"
 #include "ui/TabPanel.h"
 
 #include <QTimer>
@@ -15,15 +16,18 @@ constexpr unsigned char CR = 13;
 enum Page { MMBasicPage = 0, UtilityPage = 1, DirectIoPage = 2, AppletsPage = 3 };
 } // namespace
 
-ReceiveRouter::ReceiveRouter(Window1 &window) : QObject(&window), m_window(window)
+ReceiveRouter::ReceiveRouter(Session &session)
+    : QObject(&session), m_session(session),
+      m_pages(NameResolver(session.controls(), QStringLiteral("ReceiveRouter"))
+                  .control<TabPanel>(QStringLiteral("TabPanel1")))
 {
-    connect(m_window.serial(), &SerialLink::dataAvailable, this,
+    connect(&m_session.serial(), &SerialLink::dataAvailable, this,
             &ReceiveRouter::Serial1_DataAvailable);
 }
 
 void ReceiveRouter::store(unsigned char byte)
 {
-    m_window.debugWindow()->store(byte);
+    m_session.trafficWindow()->store(byte);
     m_stored = true;
 }
 
@@ -31,27 +35,25 @@ void ReceiveRouter::Serial1_DataAvailable()
 {
     m_drainScheduled = false;
     // The page cannot change while a drain runs, so it is read once for the whole drain.
-    const int page = m_window.tabPanel()->currentIndex();
+    const int page = m_pages->currentIndex();
     if (page < MMBasicPage || page > AppletsPage) {
         // The board pages read nothing; the bytes wait for a later event, in one compact buffer.
-        m_window.serial()->keepWaiting();
+        m_session.serial().keepWaiting();
         return;
     }
 
-    SerialLink *serial = m_window.serial();
+    SerialLink *serial = &m_session.serial();
     const QByteArray bytes = serial->read(MaxBytesPerDrain);
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         switch (page) {
         case MMBasicPage:
-            if (m_consoleStep)
-                m_consoleStep(byte);
+            emit consoleByte(byte);
             break;
         case UtilityPage:
             if (byte != CR)
                 store(byte);
-            if (m_utilityReaction)
-                m_utilityReaction(byte);
+            emit utilityByte(byte);
             break;
         default:
             if (byte != CR)
@@ -61,7 +63,7 @@ void ReceiveRouter::Serial1_DataAvailable()
     }
     // The widgets are told once per drain, not per byte.
     if (m_stored)
-        m_window.debugWindow()->bytesStored();
+        m_session.trafficWindow()->bytesStored();
     m_stored = false;
     if (serial->bytesAvailable() > 0)
         scheduleDrain();

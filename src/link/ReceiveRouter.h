@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 
-class Window1;
+class Session;
+class TabPanel;
 
 // `Serial1_DataAvailable`: reads what the board sent and hands it on byte by byte, in arrival
 // order, by the page that shows: the console, the transfer engine, or only the receive buffer.
@@ -13,14 +13,7 @@ class ReceiveRouter : public QObject
 {
     Q_OBJECT
   public:
-    using ByteStep = std::function<void(unsigned char byte)>;
-
-    explicit ReceiveRouter(Window1 &window);
-
-    // The console's own handling of one byte (echo, backspace, page prompt, clear screen).
-    void setConsoleStep(ByteStep step) { m_consoleStep = std::move(step); }
-    // The transfer engine's reaction to one byte, run after the byte has been stored.
-    void setUtilityReaction(ByteStep reaction) { m_utilityReaction = std::move(reaction); }
+    explicit ReceiveRouter(Session &session);
 
     void Serial1_DataAvailable();
 
@@ -31,12 +24,17 @@ class ReceiveRouter : public QObject
     // board floods the line); the rest is read by a drain queued behind those events.
     static constexpr int MaxBytesPerDrain = 4096;
 
+  signals:
+    // A byte for the console's own handling (echo, backspace, page prompt, clear screen).
+    void consoleByte(unsigned char byte);
+    // A byte for the transfer engine's reaction, given after the byte has been stored.
+    void utilityByte(unsigned char byte);
+
   private:
     void scheduleDrain();
 
-    Window1 &m_window;
-    ByteStep m_consoleStep;
-    ByteStep m_utilityReaction;
+    Session &m_session;
+    TabPanel *m_pages;
     bool m_drainScheduled = false;
     bool m_stored = false;
 };

@@ -1,14 +1,14 @@
 #include "link/TrafficWindowToggle.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
 #include "link/DebugWindow.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 
 #include <QCheckBox>
 
-TrafficWindowToggle::TrafficWindowToggle(Window1 &window) : QObject(&window), m_window(window)
+TrafficWindowToggle::TrafficWindowToggle(Session &session) : QObject(&session), m_session(session)
 {
-    NameResolver names(window, QStringLiteral("TrafficWindowToggle"));
+    NameResolver names(session.controls(), QStringLiteral("TrafficWindowToggle"));
     m_box = names.control<QCheckBox>(QStringLiteral("CheckBox1"));
     connect(m_box, &QCheckBox::toggled, this, &TrafficWindowToggle::CheckBox1_Action);
 }
@@ -16,7 +16,7 @@ TrafficWindowToggle::TrafficWindowToggle(Window1 &window) : QObject(&window), m_
 void TrafficWindowToggle::CheckBox1_Action()
 {
     // Asked for here: the traffic window is made on first use.
-    DebugWindow *traffic = m_window.debugWindow();
+    DebugWindow *traffic = m_session.trafficWindow();
     if (m_box->isChecked()) {
         traffic->show();
     } else {

@@ -3,7 +3,7 @@
 #include <QObject>
 
 class QCheckBox;
-class Window1;
+class Session;
 
 // The caption-less check box on the main window shows the traffic window while it is ticked.
 // Hiding keeps every pane's text; the window's own close box hides it and leaves the box as
@@ -12,11 +12,11 @@ class TrafficWindowToggle : public QObject
 {
     Q_OBJECT
   public:
-    explicit TrafficWindowToggle(Window1 &window);
+    explicit TrafficWindowToggle(Session &session);
 
     void CheckBox1_Action();
 
   private:
-    Window1 &m_window;
+    Session &m_session;
     QCheckBox *m_box;
 };

@@ -3,7 +3,7 @@
 #include <QObject>
 
 class Console;
-class Window1;
+class Session;
 
 // The beginning of a VT100 screen model: an 80 x 36 character image in `VT100screen`, each row
 // ended by a line feed, with a current cell (`VT100x`, `VT100y`). Nothing feeds it yet; the
@@ -17,7 +17,7 @@ class VT100Screen : public QObject
     static constexpr int RowLength = Columns + 1;
     static constexpr int ImageLength = Rows * RowLength;
 
-    VT100Screen(Window1 &window, Console &console);
+    VT100Screen(Session &session, Console &console);
 
     void VT100Init();
     void VT100addline();
@@ -25,6 +25,6 @@ class VT100Screen : public QObject
     void ztest_Action();
 
   private:
-    Window1 &m_window;
+    Session &m_session;
     Console &m_console;
 };

@@ -1,10 +1,11 @@
 #include "pins/PinButtons.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
 #include "link/ReceivePane.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
+#include "pins/PinReadback.h"
 #include "pins/PinRow.h"
+#include "ui/NameResolver.h"
 #include "ui/ShapeWidget.h"
 
 #include <QPushButton>
@@ -30,9 +31,9 @@ void setCaptionColour(QPushButton *button, unsigned rgb)
 
 } // namespace
 
-PinButtons::PinButtons(Window1 &window) : QObject(&window), m_window(window)
+PinButtons::PinButtons(Session &session) : QObject(&session), m_session(session)
 {
-    NameResolver names(window, QStringLiteral("PinButtons"));
+    NameResolver names(session.controls(), QStringLiteral("PinButtons"));
     m_rows = PinRow::all(names);
     m_led = names.control<QPushButton>(QStringLiteral("BevelButton0"));
     auto *jumper = names.control<QPushButton>(QStringLiteral("BevelButton0x"));
@@ -45,55 +46,46 @@ PinButtons::PinButtons(Window1 &window) : QObject(&window), m_window(window)
     connect(jumper, &QPushButton::clicked, this, &PinButtons::BevelButton0x_Action);
 }
 
-void PinButtons::send(const QString &command)
+void PinButtons::awaitAnswer(int iobutton, const QString &command)
 {
-    m_window.serial()->write(command);
-    m_window.serial()->write(QStringLiteral("\r"));
-}
-
-void PinButtons::awaitAnswer(int iobutton)
-{
-    m_window.state.iobutton = iobutton;
-    // start() without a period: a period the DuinoMite slowdown stretched must stay stretched.
-    m_timer4->start();
+    m_session.state.iobutton = iobutton;
+    m_session.awaitAnswer(command, m_timer4);
 }
 
 void PinButtons::BevelButton_Action(int pin)
 {
     const PinRow &row = m_rows[pin];
     row.setIndicator(PinRow::White);
-    // Before the write, so the buffer holds only this command's echo and answer.
-    m_window.receiveBuffer()->clear();
 
     const PinTable::Function *function = row.function();
     const PinTable::ButtonRole role = function ? function->button : PinTable::ButtonRole::None;
+    QString command;
     if (role == PinTable::ButtonRole::Read) {
-        send(QStringLiteral("PRINT PIN(%1)").arg(pin));
+        command = QStringLiteral("PRINT PIN(%1)").arg(pin);
     } else if (role == PinTable::ButtonRole::Drive) {
         // The field is the only record of the level last driven.
         if (row.value() != High) {
-            send(QStringLiteral("PIN(%1) = 1").arg(pin));
+            command = QStringLiteral("PIN(%1) = 1").arg(pin);
             row.setIndicator(PinRow::Red);
             row.setValue(High);
         } else {
-            send(QStringLiteral("PIN(%1) = 0").arg(pin));
+            command = QStringLiteral("PIN(%1) = 0").arg(pin);
             row.setIndicator(PinRow::Black);
             row.setValue(Low);
         }
     }
-    // Also when nothing was sent: the readback then leaves the row as it is.
-    awaitAnswer(pin);
+    // Also when nothing is sent: the readback then leaves the row as it is.
+    awaitAnswer(pin, command);
 }
 
 void PinButtons::BevelButton0_Action()
 {
-    m_window.receiveBuffer()->clear();
     // The caption colour is the only record of the LED's state; the board is never asked.
     if (captionColour(m_led) == LedNextHigh) {
-        send(QStringLiteral("PIN(0) = 1"));
+        m_session.sendAfresh(QStringLiteral("PIN(0) = 1"));
         setCaptionColour(m_led, LedNextLow);
     } else {
-        send(QStringLiteral("PIN(0) = 0"));
+        m_session.sendAfresh(QStringLiteral("PIN(0) = 0"));
         setCaptionColour(m_led, LedNextHigh);
     }
 }
@@ -101,7 +93,5 @@ void PinButtons::BevelButton0_Action()
 void PinButtons::BevelButton0x_Action()
 {
     m_rows[0].setIndicator(PinRow::White);
-    m_window.receiveBuffer()->clear();
-    send(QStringLiteral("PRINT PIN(0)"));
-    awaitAnswer(0);
+    awaitAnswer(PinReadback::FirmwareJumper, QStringLiteral("PRINT PIN(0)"));
 }

@@ -6,7 +6,7 @@
 
 class QPushButton;
 class QTimer;
-class Window1;
+class Session;
 
 // The buttons of the "Direct I/O" page: each pin's button reads or drives the pin by the
 // function its selector shows, the LED button switches the board's LED blind, and the
@@ -18,7 +18,7 @@ class PinButtons : public QObject
     static constexpr unsigned LedNextHigh = 0x00AF00; // LED caption: the next press drives high
     static constexpr unsigned LedNextLow = 0x000000;
 
-    explicit PinButtons(Window1 &window);
+    explicit PinButtons(Session &session);
 
     // The action handler of `BevelButton1` to `BevelButton40`.
     void BevelButton_Action(int pin);
@@ -26,11 +26,11 @@ class PinButtons : public QObject
     void BevelButton0x_Action();
 
   private:
-    void send(const QString &command);
-    // Names the answer the readback is to show and starts its wait over.
-    void awaitAnswer(int iobutton);
+    // Names the answer the readback is to show, sends the command (none when empty) and starts
+    // the wait over.
+    void awaitAnswer(int iobutton, const QString &command);
 
-    Window1 &m_window;
+    Session &m_session;
     std::vector<PinRow> m_rows;
     QPushButton *m_led;
     QTimer *m_timer4;

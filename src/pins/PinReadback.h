@@ -5,7 +5,7 @@
 #include <QObject>
 
 class QTimer;
-class Window1;
+class Session;
 
 // `Timer4_Action`: when the readback timer fires, shows the answer that `iobutton` names (a pin
 // row, the firmware jumper, or the SPI applet's byte) from what the receive buffer then holds,
@@ -14,18 +14,21 @@ class PinReadback : public QObject
 {
     Q_OBJECT
   public:
-    // `iobutton` values other than a pin number.
+    // `iobutton` for the firmware jumper, and when nothing is awaited.
     static constexpr int FirmwareJumper = 0;
-    static constexpr int SpiByte = 50;
 
-    explicit PinReadback(Window1 &window);
+    explicit PinReadback(Session &session);
 
     void Timer4_Action();
+
+  signals:
+    // The SPI applet's answer field, when the SPI byte was awaited.
+    void spiAnswered(const QString &field);
 
   private:
     void showPin(int pin, const QString &answer);
 
-    Window1 &m_window;
+    Session &m_session;
     std::vector<PinRow> m_rows;
     QTimer *m_timer4;
 };

@@ -1,6 +1,6 @@
 #include "pins/PinRow.h"
 
-#include "app/NameResolver.h"
+#include "ui/NameResolver.h"
 #include "ui/ShapeWidget.h"
 
 #include <QComboBox>

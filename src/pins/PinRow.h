@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pins/PinTable.h"
+#include "ui/PinTable.h"
 
 #include <QString>
 #include <vector>

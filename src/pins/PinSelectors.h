@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-class Window1;
+class Session;
 
 // The forty pin-function selectors: choosing an item gives the pin its function on the board
 // with one SETPIN line and resets the row, whose old reading no longer means anything.
@@ -13,12 +13,12 @@ class PinSelectors : public QObject
     Q_OBJECT
   public:
     // Binds the selectors, which are already filled and set, so nothing is sent here.
-    explicit PinSelectors(Window1 &window);
+    explicit PinSelectors(Session &session);
 
     // The change handler of `ComboBox1` to `ComboBox40`.
     void ComboBox_Change(int pin);
 
   private:
-    Window1 &m_window;
+    Session &m_session;
     std::vector<PinRow> m_rows;
 };

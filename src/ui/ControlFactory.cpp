@@ -1,6 +1,5 @@
 #include "ui/ControlFactory.h"
 
-#include "link/SerialLink.h"
 #include "ui/Canvas.h"
 #include "ui/LineWidget.h"
 #include "ui/LinkLabel.h"
@@ -87,7 +86,7 @@ QObject *ControlFactory::create(ControlKind kind, QWidget *parent)
 {
     switch (kind) {
     case ControlKind::SerialPort:
-        return new SerialLink(parent);
+        return nullptr; // the window's owner makes the serial link
     case ControlKind::Timer: {
         auto *timer = new QTimer(parent);
         timer->setTimerType(Qt::PreciseTimer);

@@ -10,6 +10,7 @@ class QWidget;
 // parent coordinates) is the window's job, since it changes with the window's size.
 namespace ControlFactory
 {
+// Every kind but the serial port, which is no widget and is made by the window (nullptr).
 QObject *create(ControlKind kind, QWidget *parent);
 void applyTextSettings(QObject *control, ControlKind kind, const ControlDesign &design);
 void applyDesign(QObject *control, ControlKind kind, const ControlDesign &design);

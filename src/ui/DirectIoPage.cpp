@@ -1,5 +1,5 @@
-#include "pins/PinTable.h"
 #include "ui/PageDesigns.h"
+#include "ui/PinTable.h"
 
 // The "Direct I/O" page: 40 pin rows in two columns, the LED and firmware-jumper row under the
 // left column, and the labels that tell where each pin comes out on the two boards. The regular

@@ -1,4 +1,4 @@
-#include "app/Links.h"
+#include "ui/Links.h"
 #include "ui/PageDesigns.h"
 
 std::vector<ControlDesign> windowLevelDesign()

@@ -1,10 +1,11 @@
 #include "utility/BoardInfo.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
 #include "link/AnswerText.h"
+#include "link/Platform.h"
 #include "link/ReceivePane.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
+#include "ui/NameResolver.h"
 #include "ui/TextArea.h"
 
 #include <QPushButton>
@@ -23,9 +24,9 @@ const QString BoardInfo::InfoQuery =
     QStringLiteral("Print date$ : print time$ : print mm.ver : print mm.drive$ : print mm.fname$ : "
                    "print mm.hres : print mm.vres : print mm.errno : print mm.device$");
 
-BoardInfo::BoardInfo(Window1 &window) : QObject(&window), m_window(window)
+BoardInfo::BoardInfo(Session &session) : QObject(&session), m_session(session)
 {
-    NameResolver names(window, QStringLiteral("BoardInfo"));
+    NameResolver names(session.controls(), QStringLiteral("BoardInfo"));
     m_console = names.control<TextArea>(QStringLiteral("TextArea1"));
     m_table = names.control<QTableWidget>(QStringLiteral("Listbox1"));
     m_timer3 = names.timer(QStringLiteral("Timer3"));
@@ -38,10 +39,7 @@ BoardInfo::BoardInfo(Window1 &window) : QObject(&window), m_window(window)
 
 void BoardInfo::ReadInfoButton_Action()
 {
-    m_window.serial()->write(InfoQuery + CR);
-    // Emptied after the write: nothing of the answer can arrive before this handler returns.
-    m_window.receiveBuffer()->clear();
-    m_timer3->start();
+    m_session.awaitAnswer(InfoQuery, m_timer3);
 }
 
 void BoardInfo::Timer3_Action()
@@ -49,7 +47,7 @@ void BoardInfo::Timer3_Action()
     m_console->clear();
 
     // The values are counted from the end, so whatever came before the echo moves no row.
-    const QString answer = m_window.receiveBuffer()->text();
+    const QString answer = m_session.receiveBuffer()->text();
     const int n = AnswerText::fieldCount(answer);
     for (int row = 0; row < InfoRows; ++row) {
         const QString value = AnswerText::field(answer, n - InfoRows + row);
@@ -60,17 +58,17 @@ void BoardInfo::Timer3_Action()
         }
         cell->setText(value);
         if (row == FileNameRow)
-            m_window.state.filename = value;
+            m_session.state.filename = value;
     }
     m_timer3->stop();
 }
 
 void BoardInfo::TimeDateButton1_Action()
 {
-    const QDateTime now = m_window.platform().now();
+    const QDateTime now = m_session.platform().now();
     const QDate date = now.date();
     const QTime time = now.time();
-    SerialLink *serial = m_window.serial();
+    SerialLink *serial = &m_session.serial();
     serial->write(QStringLiteral("date$ = ") + Quote);
     serial->write(QString::number(date.day()) + QLatin1Char('-'));
     serial->write(QString::number(date.month()) + QLatin1Char('-'));

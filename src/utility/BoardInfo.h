@@ -6,7 +6,7 @@
 class QTableWidget;
 class QTimer;
 class TextArea;
-class Window1;
+class Session;
 
 // The "MM Info" group: reads the board's nine information values into `Listbox1` and sets the
 // board's clock from the computer's.
@@ -18,14 +18,14 @@ class BoardInfo : public QObject
     // the rows of `Listbox1`.
     static const QString InfoQuery;
 
-    explicit BoardInfo(Window1 &window);
+    explicit BoardInfo(Session &session);
 
     void ReadInfoButton_Action();
     void Timer3_Action();
     void TimeDateButton1_Action();
 
   private:
-    Window1 &m_window;
+    Session &m_session;
     TextArea *m_console;
     QTableWidget *m_table;
     QTimer *m_timer3;

@@ -1,9 +1,9 @@
 #include "utility/TransferEngine.h"
 
-#include "app/NameResolver.h"
-#include "app/Window1.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
 #include "link/TextPane.h"
+#include "ui/NameResolver.h"
 #include "ui/TabPanel.h"
 #include "ui/TextArea.h"
 #include "utility/TransferProtocol.h"
@@ -23,14 +23,15 @@ constexpr unsigned char CR = 13;
 const QChar CarriageReturn = QLatin1Char('\r');
 } // namespace
 
-TransferEngine::TransferEngine(Window1 &window) : QObject(&window), m_window(window)
+TransferEngine::TransferEngine(Session &session) : QObject(&session), m_session(session)
 {
-    NameResolver names(window, QStringLiteral("TransferEngine"));
+    NameResolver names(session.controls(), QStringLiteral("TransferEngine"));
     auto *statusArea = names.control<TextArea>(QStringLiteral("TransferStatus"));
     m_selA = names.control<QRadioButton>(QStringLiteral("SelA"));
     m_selB = names.control<QRadioButton>(QStringLiteral("SelB"));
     m_progress = names.control<QProgressBar>(QStringLiteral("TransferProgress"));
     m_timer5 = names.timer(QStringLiteral("Timer5"));
+    m_pages = names.control<TabPanel>(QStringLiteral("TabPanel1"));
     const auto button = [&names](const char *name) {
         return names.control<QAbstractButton>(QLatin1String(name));
     };
@@ -42,8 +43,8 @@ TransferEngine::TransferEngine(Window1 &window) : QObject(&window), m_window(win
     names.finish();
 
     m_status = new TextPane(statusArea, this);
-    m_upload = new XmodemUpload(window, *this);
-    m_download = new XmodemDownload(window, *this);
+    m_upload = new XmodemUpload(session, *this);
+    m_download = new XmodemDownload(session, *this);
     connect(m_selA, &QAbstractButton::clicked, this, &TransferEngine::SelA_Action);
     connect(m_selB, &QAbstractButton::clicked, this, &TransferEngine::SelB_Action);
     connect(dirButton, &QAbstractButton::clicked, this, &TransferEngine::DirButton_Action);
@@ -55,7 +56,7 @@ TransferEngine::TransferEngine(Window1 &window) : QObject(&window), m_window(win
     connect(m_timer5, &QTimer::timeout, this, &TransferEngine::Timer5_Action);
     // A line cut says so first; a port closed by the user is told once the error, if there
     // was one, has had its say.
-    SerialLink *serial = window.serial();
+    SerialLink *serial = &session.serial();
     connect(serial, &SerialLink::closedByError, this,
             [this] { lineLost(QStringLiteral("the board went away")); });
     connect(
@@ -89,7 +90,7 @@ void TransferEngine::DirButton_Action()
     m_status->append(QString(2, CarriageReturn));
     m_status->append(writeDriveCommand());
     m_answer.begin();
-    m_window.state.xstate = xlistdrive;
+    m_session.state.xstate = xlistdrive;
     startTimer5();
 }
 
@@ -98,9 +99,9 @@ void TransferEngine::anykey_Action()
     if (refusedToStart())
         return;
     m_status->append(CarriageReturn);
-    m_window.serial()->write(QByteArray(1, char(CR)));
+    m_session.serial().write(QByteArray(1, char(CR)));
     m_answer.begin();
-    m_window.state.xstate = xlistcapture;
+    m_session.state.xstate = xlistcapture;
     startTimer5();
 }
 
@@ -122,7 +123,7 @@ void TransferEngine::SaveFromMMButton_Action()
 void TransferEngine::Timer5_Action()
 {
     // Exactly one step per tick, chosen by the state the tick finds.
-    WindowState &s = m_window.state;
+    WindowState &s = m_session.state;
     switch (s.xstate) {
     case xsendstart:
         m_upload->sendStart();
@@ -139,7 +140,7 @@ void TransferEngine::Timer5_Action()
             s.xstate = xlistfiles;
         break;
     case xlistfiles:
-        m_window.serial()->write(QByteArrayLiteral("files \r"));
+        m_session.serial().write(QByteArrayLiteral("files \r"));
         m_answer.begin();
         s.xstate = xlistcapture;
         break;
@@ -178,7 +179,7 @@ void TransferEngine::Timer5_Action()
 
 void TransferEngine::utilityStep(unsigned char byte)
 {
-    switch (m_window.state.xstate) {
+    switch (m_session.state.xstate) {
     case xsendwaitnak:
     case xsendwaitack:
         m_upload->takeByte(byte);
@@ -212,7 +213,7 @@ void TransferEngine::apply(const TransferOutput &out)
     if (out.progress >= 0)
         m_progress->setValue(out.progress);
     if (!out.send.isEmpty())
-        m_window.serial()->write(out.send);
+        m_session.serial().write(out.send);
 }
 
 bool TransferEngine::driveA() const
@@ -228,7 +229,7 @@ QString TransferEngine::driveCommand() const
 QString TransferEngine::writeDriveCommand()
 {
     const QString command = driveCommand();
-    m_window.serial()->write(command);
+    m_session.serial().write(command);
     return command;
 }
 
@@ -249,13 +250,13 @@ int TransferEngine::timer5Period() const
 
 bool TransferEngine::transferRunning() const
 {
-    const int x = m_window.state.xstate;
+    const int x = m_session.state.xstate;
     return (x >= xsendstart && x <= xsendeot) || (x >= xrecvdrive && x <= xrecvsave);
 }
 
 bool TransferEngine::listening() const
 {
-    return m_window.tabPanel()->currentIndex() == 1;
+    return m_pages->currentIndex() == 1;
 }
 
 bool TransferEngine::isQuotable(const QString &name)
@@ -278,7 +279,7 @@ bool TransferEngine::refusedToStart()
 {
     if (transferRunning())
         appendStatus(busyLine());
-    else if (!m_window.serial()->isOpen())
+    else if (!m_session.serial().isOpen())
         appendStatus(noPortLine());
     else
         return false;

@@ -8,8 +8,9 @@
 class QProgressBar;
 class QRadioButton;
 class QTimer;
+class TabPanel;
 class TextPane;
-class Window1;
+class Session;
 class XmodemDownload;
 class XmodemUpload;
 struct TransferOutput;
@@ -24,7 +25,7 @@ class TransferEngine : public QObject
     // The largest file either transfer can hold in `fileguts`.
     static constexpr int MaxFileBytes = 10000000;
 
-    explicit TransferEngine(Window1 &window);
+    explicit TransferEngine(Session &session);
 
     void SelA_Action();
     void SelB_Action();
@@ -78,12 +79,13 @@ class TransferEngine : public QObject
     // The line to the board closed under a running transfer.
     void lineLost(const QString &why);
 
-    Window1 &m_window;
+    Session &m_session;
     TextPane *m_status = nullptr;
     QRadioButton *m_selA;
     QRadioButton *m_selB;
     QProgressBar *m_progress;
     QTimer *m_timer5;
+    TabPanel *m_pages;
     // The answer the listing waits for: to the drive command, then to the listing command or
     // the key.
     BoardAnswer m_answer;

@@ -1,12 +1,13 @@
 #include "utility/XmodemDownload.h"
 
-#include "app/NameResolver.h"
-#include "app/WholeWrite.h"
-#include "app/Window1.h"
 #include "link/DebugWindow.h"
+#include "link/Platform.h"
 #include "link/ReceivePane.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
 #include "link/TextPane.h"
+#include "link/WholeWrite.h"
+#include "ui/NameResolver.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
 
@@ -18,10 +19,10 @@
 
 using namespace TransferState;
 
-XmodemDownload::XmodemDownload(Window1 &window, TransferEngine &engine)
-    : QObject(&engine), m_window(window), m_engine(engine), m_receiver(window.state)
+XmodemDownload::XmodemDownload(Session &session, TransferEngine &engine)
+    : QObject(&engine), m_session(session), m_engine(engine), m_receiver(session.state)
 {
-    NameResolver names(window, QStringLiteral("XmodemDownload"));
+    NameResolver names(session.controls(), QStringLiteral("XmodemDownload"));
     m_saveName = names.control<QLineEdit>(QStringLiteral("SaveName"));
 }
 
@@ -41,14 +42,14 @@ void XmodemDownload::SaveFromMMButton_Action()
         return;
     }
     m_engine.status()->append(m_engine.writeDriveCommand());
-    m_window.state.xstate = xrecvdrive;
+    m_session.state.xstate = xrecvdrive;
     m_engine.startTimer5();
 }
 
 void XmodemDownload::sendStart()
 {
-    WindowState &s = m_window.state;
-    m_window.receiveBuffer()->clear();
+    WindowState &s = m_session.state;
+    m_session.receiveBuffer()->clear();
     // The name may have been edited since the press; it is checked where it is sent.
     const QString name = saveName();
     if (!TransferEngine::isQuotable(name)) {
@@ -57,7 +58,7 @@ void XmodemDownload::sendStart()
         return;
     }
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-    m_window.serial()->write(QStringLiteral("xmodem send ") + quoted + QLatin1Char('\r'));
+    m_session.serial().write(QStringLiteral("xmodem send ") + quoted + QLatin1Char('\r'));
     m_engine.appendStatus(QStringLiteral("xmodem receive ") + quoted);
     m_receiver.start();
     m_engine.appendStatus(QStringLiteral("Started. "));
@@ -73,9 +74,9 @@ void XmodemDownload::sendNak()
         stop();
         return;
     }
-    if (m_window.state.xstate != xrecvblocks)
+    if (m_session.state.xstate != xrecvblocks)
         return;
-    DebugWindow *traffic = m_window.debugWindow();
+    DebugWindow *traffic = m_session.trafficWindow();
     traffic->bufferOut()->clear();
     traffic->hexBuffer()->clear();
 }
@@ -92,7 +93,7 @@ void XmodemDownload::checkBlocks()
     m_engine.apply(out);
     switch (result) {
     case XmodemReceiver::Result::Accepted: {
-        DebugWindow *traffic = m_window.debugWindow();
+        DebugWindow *traffic = m_session.trafficWindow();
         traffic->bufferOut()->clear();
         traffic->hexBuffer()->clear();
         break;
@@ -108,7 +109,7 @@ void XmodemDownload::checkBlocks()
 void XmodemDownload::lineLost(const QString &why)
 {
     // A download whose EOT was answered is complete and is still saved.
-    if (m_window.state.xstate < xrecvdrive || m_window.state.xstate >= xrecvsave)
+    if (m_session.state.xstate < xrecvdrive || m_session.state.xstate >= xrecvsave)
         return;
     m_engine.appendStatus(QStringLiteral("Stopped: ") + why);
     m_engine.appendStatus(TransferEngine::notSavedLine());
@@ -118,19 +119,19 @@ void XmodemDownload::lineLost(const QString &why)
 void XmodemDownload::stop()
 {
     m_engine.stopTimer5();
-    m_window.state.xstate = xrecvdone;
+    m_session.state.xstate = xrecvdone;
 }
 
 void XmodemDownload::save()
 {
-    WindowState &s = m_window.state;
+    WindowState &s = m_session.state;
     // Stopped before the dialog: no step of the download runs while it is open.
     stop();
     const QString name = saveName();
     const qint64 size = std::clamp(s.filegutsindex, 0, int(s.fileguts.size()));
     // The data stays until it is written or the user gives it up: a failed write asks again.
     for (;;) {
-        const QString path = m_window.platform().saveFileName(QStringLiteral("text/plain"), name);
+        const QString path = m_session.platform().saveFileName(QStringLiteral("text/plain"), name);
         s.f = path;
         if (path.isEmpty()) {
             m_engine.appendStatus(TransferEngine::notSavedLine());

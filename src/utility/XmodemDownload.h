@@ -7,7 +7,7 @@
 
 class TransferEngine;
 class QLineEdit;
-class Window1;
+class Session;
 
 // Copies a file from the board's drive to the computer: asks the board to send it by checksum
 // XMODEM, collects each block byte by byte from the utility route in `rxblock`, checks and
@@ -17,7 +17,7 @@ class XmodemDownload : public QObject
 {
     Q_OBJECT
   public:
-    XmodemDownload(Window1 &window, TransferEngine &engine);
+    XmodemDownload(Session &session, TransferEngine &engine);
 
     void SaveFromMMButton_Action();
 
@@ -35,7 +35,7 @@ class XmodemDownload : public QObject
     QString saveName() const;
     void stop();
 
-    Window1 &m_window;
+    Session &m_session;
     TransferEngine &m_engine;
     XmodemReceiver m_receiver;
     QLineEdit *m_saveName;

@@ -1,6 +1,6 @@
 #include "utility/XmodemReceiver.h"
 
-#include "app/WindowState.h"
+#include "link/WindowState.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
 

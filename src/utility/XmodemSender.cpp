@@ -1,6 +1,6 @@
 #include "utility/XmodemSender.h"
 
-#include "app/WindowState.h"
+#include "link/WindowState.h"
 #include "utility/TransferProtocol.h"
 
 using namespace TransferState;

@@ -1,8 +1,9 @@
 #include "utility/XmodemUpload.h"
 
-#include "app/Window1.h"
+#include "link/Platform.h"
 #include "link/ReceivePane.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
 
@@ -20,18 +21,18 @@ namespace
 constexpr int ClearedEntries = 1000000;
 } // namespace
 
-XmodemUpload::XmodemUpload(Window1 &window, TransferEngine &engine)
-    : QObject(&engine), m_window(window), m_engine(engine), m_sender(window.state)
+XmodemUpload::XmodemUpload(Session &session, TransferEngine &engine)
+    : QObject(&engine), m_session(session), m_engine(engine), m_sender(session.state)
 {
 }
 
 void XmodemUpload::LoadButtonA_Action()
 {
-    WindowState &s = m_window.state;
+    WindowState &s = m_session.state;
     // Nothing may be typed into a transfer that is under way, nor its buffer touched.
     if (m_engine.refusedToStart())
         return;
-    const QString path = m_window.platform().openFileName(QStringLiteral("text/plain"));
+    const QString path = m_session.platform().openFileName(QStringLiteral("text/plain"));
     s.f = path;
     auto &guts = s.fileguts;
     if (path.isEmpty()) {
@@ -66,7 +67,7 @@ void XmodemUpload::LoadButtonA_Action()
     }
 
     std::fill(guts.begin(), guts.begin() + ClearedEntries, 0);
-    m_window.receiveBuffer()->clear();
+    m_session.receiveBuffer()->clear();
     m_engine.appendStatus(QStringLiteral("Buffer Cleared"));
     m_engine.appendStatus(QStringLiteral("Filename: ") + name);
     std::copy(bytes.cbegin(), bytes.cend(), guts.begin());
@@ -91,8 +92,8 @@ void XmodemUpload::LoadButtonA_Action()
 
 void XmodemUpload::sendStart()
 {
-    WindowState &s = m_window.state;
-    m_window.receiveBuffer()->clear();
+    WindowState &s = m_session.state;
+    m_session.receiveBuffer()->clear();
     // `f` is shared with the program's other file dialogs; its name is checked where it is sent.
     const QString name = QFileInfo(s.f).fileName();
     if (name.isEmpty() || !TransferEngine::isQuotable(name)) {
@@ -102,7 +103,7 @@ void XmodemUpload::sendStart()
         return;
     }
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-    m_window.serial()->write(QStringLiteral("xmodem receive ") + quoted + QLatin1Char('\r'));
+    m_session.serial().write(QStringLiteral("xmodem receive ") + quoted + QLatin1Char('\r'));
     m_engine.appendStatus(QStringLiteral("Xmodem receive: ") + quoted);
     m_sender.start();
     m_engine.appendStatus(QStringLiteral("Waiting for connection."));
@@ -110,9 +111,9 @@ void XmodemUpload::sendStart()
 
 void XmodemUpload::sendBlock()
 {
-    m_window.serial()->write(m_sender.nextBlock());
+    m_session.serial().write(m_sender.nextBlock());
     // In the same tick as the write, so the board's answer lands in an empty buffer.
-    m_window.receiveBuffer()->clear();
+    m_session.receiveBuffer()->clear();
 }
 
 void XmodemUpload::sendEot()
@@ -120,7 +121,7 @@ void XmodemUpload::sendEot()
     TransferOutput out;
     const QByteArray eot = m_sender.finish(out);
     m_engine.apply(out);
-    m_window.serial()->write(eot);
+    m_session.serial().write(eot);
     m_engine.stopTimer5();
 }
 
@@ -144,7 +145,7 @@ void XmodemUpload::takeByte(unsigned char byte)
 
 void XmodemUpload::lineLost(const QString &why)
 {
-    const int x = m_window.state.xstate;
+    const int x = m_session.state.xstate;
     if (x < xsendstart || x > xsendeot)
         return;
     m_engine.appendStatus(QStringLiteral("Stopped: ") + why);
@@ -154,5 +155,5 @@ void XmodemUpload::lineLost(const QString &why)
 void XmodemUpload::stop()
 {
     m_engine.stopTimer5();
-    m_window.state.xstate = xsenddone;
+    m_session.state.xstate = xsenddone;
 }

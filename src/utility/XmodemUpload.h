@@ -5,7 +5,7 @@
 #include <QObject>
 
 class TransferEngine;
-class Window1;
+class Session;
 
 // Copies a computer file to the board's drive: reads it whole into `fileguts`, then sends it
 // as checksum XMODEM blocks, one per tick of `Timer5`, each answered by the board with ACK or
@@ -14,7 +14,7 @@ class XmodemUpload : public QObject
 {
     Q_OBJECT
   public:
-    XmodemUpload(Window1 &window, TransferEngine &engine);
+    XmodemUpload(Session &session, TransferEngine &engine);
 
     void LoadButtonA_Action();
 
@@ -31,7 +31,7 @@ class XmodemUpload : public QObject
   private:
     void stop();
 
-    Window1 &m_window;
+    Session &m_session;
     TransferEngine &m_engine;
     XmodemSender m_sender;
 };

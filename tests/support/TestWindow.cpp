@@ -42,7 +42,7 @@ QTimer *TestWindow::timer(const QString &name)
 
 ReceivePane *TestWindow::receiveBuffer()
 {
-    return m_window->receiveBuffer();
+    return m_window->session().receiveBuffer();
 }
 
 void TestWindow::showPage(int index)

@@ -4,6 +4,7 @@
 #include "SimBoard.h"
 #include "app/Window1.h"
 #include "link/ReceivePane.h"
+#include "link/Session.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ class TestWindow
 
     Window1 &window() { return *m_window; }
     Window1 *operator->() { return m_window.get(); }
+    Session &session() { return m_window->session(); }
     SimBoard &board() { return m_board; }
     FakePlatform &platform() { return m_platform; }
 

@@ -20,7 +20,7 @@ class UtilityFixture
     TestWindow &w() { return m_window; }
     SimBoard &board() { return m_window.board(); }
     SimUtility &sim() { return m_sim; }
-    WindowState &state() { return m_window->state; }
+    WindowState &state() { return m_window.session().state; }
     TransferEngine *engine();
     // The exact text of `TransferStatus`.
     QString status();

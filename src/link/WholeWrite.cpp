@@ -1,4 +1,4 @@
-#include "app/WholeWrite.h"
+#include "link/WholeWrite.h"
 
 #include <QByteArray>
 #include <QFileDevice>

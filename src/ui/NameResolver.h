@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+class ControlRegistry;
 class QTimer;
-class Window1;
 
 // Finds, once and by name, the controls and timers a feature uses. Every name that is missing
 // or names an object of another type is remembered; when the resolver goes out of scope at the
@@ -19,7 +19,7 @@ class NameResolver
   public:
     using Failure = std::function<void(const QString &report)>;
 
-    NameResolver(const Window1 &window, QString feature, Failure failure = {});
+    NameResolver(const ControlRegistry &controls, QString feature, Failure failure = {});
     // Reports the misses so far, as the destructor would; for a constructor that goes on to use
     // what it found.
     ~NameResolver() { finish(); }
@@ -44,7 +44,7 @@ class NameResolver
     QObject *find(const QString &name) const;
     void miss(const QString &name, const QObject *found, const char *wanted);
 
-    const Window1 &m_window;
+    const ControlRegistry &m_controls;
     QString m_feature;
     Failure m_failure;
     QStringList m_misses;

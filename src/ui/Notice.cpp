@@ -1,4 +1,4 @@
-#include "app/Notice.h"
+#include "ui/Notice.h"
 
 #include <QMessageBox>
 

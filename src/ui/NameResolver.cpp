@@ -1,11 +1,11 @@
-#include "app/NameResolver.h"
+#include "ui/NameResolver.h"
 
-#include "app/Window1.h"
+#include "ui/ControlRegistry.h"
 
 #include <QTimer>
 
-NameResolver::NameResolver(const Window1 &window, QString feature, Failure failure)
-    : m_window(window), m_feature(std::move(feature)), m_failure(std::move(failure))
+NameResolver::NameResolver(const ControlRegistry &controls, QString feature, Failure failure)
+    : m_controls(controls), m_feature(std::move(feature)), m_failure(std::move(failure))
 {
 }
 
@@ -36,7 +36,7 @@ QString NameResolver::report() const
 
 QObject *NameResolver::find(const QString &name) const
 {
-    return m_window.control(name);
+    return m_controls.control(name);
 }
 
 void NameResolver::miss(const QString &name, const QObject *found, const char *wanted)

@@ -1,4 +1,4 @@
-#include "pins/PinTable.h"
+#include "ui/PinTable.h"
 
 namespace
 {

@@ -11,6 +11,8 @@
 struct WindowState {
     static constexpr int FilegutsEntries = 10000001;
     static constexpr int RxblockEntries = 536;
+    // `iobutton` while the SPI applet's byte is awaited (a pin number while a pin's answer is).
+    static constexpr int SpiByte = 50;
 
     int antiecho = 0;
     QString f;                     // the file chosen in the last file dialog; empty when cancelled

@@ -1,0 +1,55 @@
+#include "link/Session.h"
+
+#include "link/DebugWindow.h"
+#include "link/SerialLink.h"
+#include "ui/Notice.h"
+
+#include <QTimer>
+
+Session::Session(SerialLink &serial, const ControlRegistry &controls, Platform &platform,
+                 QWidget &noticeParent, QObject *parent)
+    : QObject(parent), m_serial(serial), m_controls(controls), m_platform(platform),
+      m_noticeParent(noticeParent)
+{
+}
+
+Session::~Session()
+{
+    if (m_trafficWindow)
+        delete m_trafficWindow.data();
+}
+
+DebugWindow *Session::trafficWindow()
+{
+    if (!m_trafficWindow)
+        m_trafficWindow = new DebugWindow;
+    return m_trafficWindow;
+}
+
+ReceivePane *Session::receiveBuffer()
+{
+    return trafficWindow()->buffer();
+}
+
+void Session::writeLine(const QString &text, BoardLine::End end)
+{
+    m_serial.write(BoardLine::line(text, end));
+}
+
+void Session::sendAfresh(const QString &text, BoardLine::End end)
+{
+    receiveBuffer()->clear();
+    if (!text.isEmpty())
+        writeLine(text, end);
+}
+
+void Session::awaitAnswer(const QString &text, QTimer *timer, BoardLine::End end)
+{
+    sendAfresh(text, end);
+    timer->start();
+}
+
+void Session::tellUser(const char *noticeName, const QString &text)
+{
+    Notice::show(&m_noticeParent, noticeName, text);
+}
