@@ -19,9 +19,9 @@ BoardReferences::BoardReferences(Session &session) : QObject(&session), m_sessio
     auto *table = names.control<QTableWidget>(QStringLiteral("Listbox2"));
     names.finish();
 
-    // The window is not open yet, so each picture is drawn once, here.
-    velmora->setBackdrop(QPixmap::fromImage(BoardPictures::velmora1e2()));
-    pinout->setBackdrop(QPixmap::fromImage(BoardPictures::J9pinoutx()));
+    // Each picture is read when its page first needs it, and kept.
+    velmora->setBackdropSource([] { return QPixmap::fromImage(BoardPictures::velmora1e2()); });
+    pinout->setBackdropSource([] { return QPixmap::fromImage(BoardPictures::J9pinoutx()); });
     connect(table, &QTableWidget::cellClicked, this, [this, table](int row, int column) {
         // Qt's click carries no position; take the pointer's place within the cell.
         const QPoint inView = table->viewport()->mapFromGlobal(QCursor::pos());

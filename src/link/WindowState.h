@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ZeroedAllocator.h"
+
 #include <QFile>
 #include <QString>
 #include <QTextStream>
@@ -7,12 +9,13 @@
 #include <vector>
 
 // The state the main window's handlers share, under the names the features use for it.
-// The two transfer buffers are made once, whole, and never grow.
+// The two transfer buffers are made once, whole, and never grow; they start as zero.
 struct WindowState {
     static constexpr int FilegutsEntries = 10000001;
     static constexpr int RxblockEntries = 536;
     // `iobutton` while the SPI applet's byte is awaited (a pin number while a pin's answer is).
     static constexpr int SpiByte = 50;
+    using ZeroedBytes = std::vector<unsigned char, ZeroedAllocator<unsigned char>>;
 
     int antiecho = 0;
     QString f;                     // the file chosen in the last file dialog; empty when cancelled
@@ -25,7 +28,7 @@ struct WindowState {
     int iobutton = 0;
     int xblocks = 0;
     std::unique_ptr<QFile> binstream; // the computer-side file of a running XMODEM transfer
-    std::vector<unsigned char> fileguts = std::vector<unsigned char>(FilegutsEntries, 0);
+    ZeroedBytes fileguts = ZeroedBytes(FilegutsEntries);
     int filegutssize = 0;
     int xstate = 0;
     int xblocknum = 0;

@@ -62,9 +62,14 @@ void Backdrops::add(QWidget *control, ControlKind kind, const ControlDesign &des
     case ControlKind::TabPanel:
         m_surfaces.insert(design.name, page());
         break;
-    case ControlKind::GroupBox:
-        m_surfaces.insert(design.name, groupBox(behind(design, tab)));
+    case ControlKind::GroupBox: {
+        const QColor under = behind(design, tab);
+        auto known = m_groupBoxes.constFind(under.rgba());
+        if (known == m_groupBoxes.constEnd())
+            known = m_groupBoxes.insert(under.rgba(), groupBox(under));
+        m_surfaces.insert(design.name, known.value());
         break;
+    }
     case ControlKind::Label:
         if (!design.fillColor) {
             QPalette palette = control->palette();

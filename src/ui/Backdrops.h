@@ -30,4 +30,5 @@ class Backdrops
   private:
     QColor m_window;
     QHash<QString, QColor> m_surfaces;
+    QHash<QRgb, QColor> m_groupBoxes; // by what they lie on: each drawn once
 };

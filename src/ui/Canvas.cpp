@@ -2,16 +2,27 @@
 
 #include <QPainter>
 
-void Canvas::setBackdrop(const QPixmap &picture)
+void Canvas::setBackdropSource(std::function<QPixmap()> source)
 {
-    m_backdrop = picture;
+    m_source = std::move(source);
+    m_backdrop = QPixmap();
     update();
+}
+
+const QPixmap &Canvas::backdrop() const
+{
+    if (m_source) {
+        m_backdrop = m_source();
+        m_source = nullptr;
+    }
+    return m_backdrop;
 }
 
 void Canvas::paintEvent(QPaintEvent *)
 {
-    if (m_backdrop.isNull())
+    const QPixmap &picture = backdrop();
+    if (picture.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_backdrop);
+    p.drawPixmap(0, 0, picture);
 }
