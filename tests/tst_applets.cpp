@@ -172,8 +172,6 @@ class TestApplets : public QObject
     // SPI.
     void spiLineWithTheDesignValues();
     void spiLineCarriesTheControlsAsTheyStand();
-    void spiByteIsReadAsHexadecimal_data();
-    void spiByteIsReadAsHexadecimal();
     void spiAnswerIsShownAsGiven();
     void spiAnswerThroughThePinReadback();
 
@@ -793,31 +791,6 @@ void TestApplets::spiLineCarriesTheControlsAsTheyStand()
     const QByteArray line = " SETPIN 12, 2 : SETPIN 12, 9 : PIN() = 1 : SETPIN , 9 : "
                             "PRINT Hex$(SPI(12, 12, , 165, H, 3))\n";
     QCOMPARE(receivedAfter(line), line);
-}
-
-void TestApplets::spiByteIsReadAsHexadecimal_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<quint64>("value");
-    QTest::newRow("design value") << "0" << quint64(0);
-    QTest::newRow("A5") << "A5" << quint64(165);
-    QTest::newRow("lower case") << "ff" << quint64(255);
-    QTest::newRow("empty") << "" << quint64(0);
-    QTest::newRow("not hexadecimal") << "xyz" << quint64(0);
-    QTest::newRow("stops at the first other character") << "1g2" << quint64(1);
-    QTest::newRow("leading blanks") << "  7f" << quint64(127);
-    QTest::newRow("more than a byte") << "100" << quint64(256);
-    QTest::newRow("past 64 bits") << "1FFFFFFFFFFFFFFFF" << quint64(0xFFFFFFFFFFFFFFFFull);
-}
-
-void TestApplets::spiByteIsReadAsHexadecimal()
-{
-    QFETCH(QString, text);
-    QFETCH(quint64, value);
-    QCOMPARE(SpiApplet::hexValue(text), value);
-    ctl<QLineEdit>("SPIsendByte")->setText(text);
-    QVERIFY(
-        feature<SpiApplet>()->exchangeLine().endsWith(", " + QString::number(value) + ", L, 0))"));
 }
 
 void TestApplets::spiAnswerIsShownAsGiven()

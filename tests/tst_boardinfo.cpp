@@ -109,18 +109,6 @@ void TestBoardInfo::rowsAreCountedFromTheEnd_data()
     QTest::newRow("prompt not yet come") << echo + lines(Values) << Values;
     QTest::newRow("text before the echo")
         << "noise\r\nmore\r\n" + echo + lines(Values) + "> " << Values;
-
-    QByteArray cut = echo + lines(Values);
-    cut.chop(2); // the ninth value's line break has not arrived
-    QStringList shifted =
-        QStringList{QString::fromLatin1(Query.left(Query.size() - 1))} + Values.mid(0, 8);
-    QTest::newRow("cut before the last line break") << cut << shifted;
-
-    QTest::newRow("nothing") << QByteArray() << QStringList(9, QString());
-    QStringList two(7, QString());
-    two << "a"
-        << "b";
-    QTest::newRow("two lines") << QByteArray("a\r\nb\r\n") << two;
 }
 
 void TestBoardInfo::rowsAreCountedFromTheEnd()
@@ -175,11 +163,6 @@ void TestBoardInfo::clockLine_data()
     QTest::addColumn<QString>("time");
     QTest::newRow("no leading zeros") << QDateTime(QDate(2013, 3, 1), QTime(9, 5, 7)) << "1-3-2013"
                                       << "9:5:7";
-    QTest::newRow("midnight") << QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0)) << "31-12-1999"
-                              << "0:0:0";
-    QTest::newRow("last second of a year")
-        << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << "31-12-2026"
-        << "23:59:59";
 }
 
 void TestBoardInfo::clockLine()

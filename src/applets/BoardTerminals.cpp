@@ -1,6 +1,6 @@
 #include "applets/BoardTerminals.h"
 
-#include "link/AnswerText.h"
+#include "applets/BoardPortAnswer.h"
 #include "link/BoardLine.h"
 #include "link/ReceivePane.h"
 #include "link/Session.h"
@@ -16,8 +16,6 @@
 namespace
 {
 constexpr QChar Quote = QLatin1Char('"');
-// The board's line break and prompt after the bytes it printed.
-constexpr int PromptLength = 3;
 } // namespace
 
 BoardTerminals::BoardTerminals(Session &session) : QObject(&session), m_session(session)
@@ -66,7 +64,7 @@ BoardTerminals::Port BoardTerminals::makePort(NameResolver &names, int number,
     p.term = names.control<TextArea>(QStringLiteral("Serial%1Term").arg(suffix));
     p.timer = names.timer(timerName);
     // Until a read has started a wait, the cut is the one a get answer needs.
-    p.echoLength = getLine(number).size() + 1;
+    p.echoLength = BoardPortAnswer::echoLength(getLine(number));
     return p;
 }
 
@@ -117,7 +115,7 @@ void BoardTerminals::OpenSerial_Action(Port &p)
     if (p.open->isChecked()) {
         m_session.writeLine(openLine(p.number), BoardLine::End::LineFeed);
         // What the open's copy finds is cut as a get's answer, whatever read came before.
-        p.echoLength = getLine(p.number).size() + 1;
+        p.echoLength = BoardPortAnswer::echoLength(getLine(p.number));
         p.timer->start();
     } else {
         m_session.writeLine(closeLine(p.number), BoardLine::End::LineFeed);
@@ -133,7 +131,7 @@ void BoardTerminals::Send_Action(Port &p)
 void BoardTerminals::SerGet_Action(Port &p)
 {
     const QString line = getLine(p.number);
-    p.echoLength = line.size() + 1;
+    p.echoLength = BoardPortAnswer::echoLength(line);
     m_session.awaitAnswer(line, p.timer, BoardLine::End::LineFeed);
 }
 
@@ -142,7 +140,7 @@ bool BoardTerminals::SerialTerm_MouseDown(Port &p, int, int)
     const QString line = clickLine(p.number);
     // The click line's echo is shorter than the get line's; cutting by the get line's would
     // swallow the byte the click read.
-    p.echoLength = line.size() + 1;
+    p.echoLength = BoardPortAnswer::echoLength(line);
     m_session.awaitAnswer(line, p.timer, BoardLine::End::LineFeed);
     return false; // the pane still places its caret
 }
@@ -158,9 +156,7 @@ void BoardTerminals::CopyTimer_Action(Port &p)
     if (!p.open->isChecked())
         return;
     ReceivePane *buffer = m_session.receiveBuffer();
-    const QString &text = buffer->text();
-    p.term->appendRaw(
-        AnswerText::mid(text, p.echoLength, text.size() - p.echoLength - PromptLength));
+    p.term->appendRaw(BoardPortAnswer::bytes(buffer->text(), p.echoLength));
     buffer->clear();
     p.timer->stop();
 }

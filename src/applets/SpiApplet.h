@@ -25,10 +25,6 @@ class SpiApplet : public QObject
 
     // The line "Send" writes, without its line feed.
     QString exchangeLine() const;
-    // The data field's hexadecimal digits as a number: leading blanks are skipped and reading
-    // stops at the first other character, so "" and "xyz" are 0. A value past 64 bits keeps
-    // the largest one.
-    static quint64 hexValue(const QString &text);
 
   private:
     // Everything the applet uses is found first, and a miss stops the program.

@@ -1,6 +1,6 @@
 #include "applets/Voltmeter.h"
 
-#include "link/AnswerText.h"
+#include "applets/VoltmeterReading.h"
 #include "link/BoardLine.h"
 #include "link/ReceivePane.h"
 #include "link/Session.h"
@@ -11,13 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <cmath>
 #include <limits>
-
-namespace
-{
-constexpr double StepsPerVolt = 33.0;
-} // namespace
 
 Voltmeter::Voltmeter(Session &session)
     : Voltmeter(session, NameResolver(session.controls(), QStringLiteral("Voltmeter")))
@@ -64,21 +58,10 @@ void Voltmeter::VoltScan1_Action()
 void Voltmeter::Timer10_Action()
 {
     ReceivePane *buffer = m_session.receiveBuffer();
-    m_text->setText(AnswerText::field(buffer->text(), 2));
-    m_barValue = barValueFor(m_text->text());
+    m_text->setText(VoltmeterReading::of(buffer->text()));
+    m_barValue = VoltmeterReading::barValue(m_text->text());
     m_bar->setProperty(RawValueProperty, m_barValue);
     m_bar->setValue(qBound(m_bar->minimum(), m_barValue, m_bar->maximum()));
     // The timer runs on: each tick reads the answer to the request the tick before it sent.
     m_session.sendAfresh(readRequest());
-}
-
-int Voltmeter::barValueFor(const QString &reading)
-{
-    const double product = AnswerText::basicVal(reading) * StepsPerVolt;
-    if (!std::isfinite(product))
-        return 0;
-    // Readings far outside the board's range still give a whole number that fits.
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    return int(std::lround(qBound(lowest, product, highest)));
 }

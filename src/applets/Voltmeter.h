@@ -27,9 +27,6 @@ class Voltmeter : public QObject
     int barValue() const { return m_barValue; }
     static constexpr const char *RawValueProperty = "rawValue";
 
-    // 33 times the reading, as a whole number (the nearest one).
-    static int barValueFor(const QString &reading);
-
   private:
     // Everything the applet uses is found first, and a miss stops the program.
     Voltmeter(Session &session, NameResolver &&names);

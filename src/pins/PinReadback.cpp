@@ -1,8 +1,8 @@
 #include "pins/PinReadback.h"
 
-#include "link/AnswerText.h"
 #include "link/ReceivePane.h"
 #include "link/Session.h"
+#include "pins/PinAnswer.h"
 #include "pins/PinRow.h"
 #include "ui/NameResolver.h"
 
@@ -18,23 +18,18 @@ PinReadback::PinReadback(Session &session) : QObject(&session), m_session(sessio
 
 void PinReadback::Timer4_Action()
 {
-    // The final line break and the prompt go, whatever has arrived by now: an answer still on
-    // its way is cut short rather than waited for.
     ReceivePane *buffer = m_session.receiveBuffer();
-    const QString text = AnswerText::withoutPrompt(buffer->text());
+    const QString text = PinAnswer::trimmed(buffer->text());
     buffer->setText(text);
 
-    // Field 1 is the echo of the command; the answer line follows it.
     const int awaited = m_session.state.iobutton;
     if (awaited == FirmwareJumper) {
-        const bool high = AnswerText::basicVal(AnswerText::field(text, 2)) == 1.0;
+        const bool high = PinAnswer::isHigh(PinAnswer::pinValue(text));
         m_rows[0].setIndicator(high ? PinRow::Red : PinRow::Black);
     } else if (awaited >= PinTable::FirstPin && awaited <= PinTable::LastPin) {
-        showPin(awaited, AnswerText::field(text, 2));
+        showPin(awaited, PinAnswer::pinValue(text));
     } else if (awaited == WindowState::SpiByte) {
-        // The SPI line ends with a lone line feed, and its byte stands one field further
-        // down than a pin's answer.
-        emit spiAnswered(AnswerText::field(text, 3));
+        emit spiAnswered(PinAnswer::spiValue(text));
     }
 
     m_session.state.iobutton = 0;
@@ -55,7 +50,7 @@ void PinReadback::showPin(int pin, const QString &answer)
         break;
     case PinTable::Readback::Level:
         row.setValue(answer);
-        row.setIndicator(AnswerText::basicVal(row.value()) == 1.0 ? PinRow::Red : PinRow::Black);
+        row.setIndicator(PinAnswer::isHigh(row.value()) ? PinRow::Red : PinRow::Black);
         break;
     case PinTable::Readback::Nothing:
         break; // an output keeps the level its button showed

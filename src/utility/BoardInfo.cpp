@@ -1,24 +1,16 @@
 #include "utility/BoardInfo.h"
 
-#include "link/AnswerText.h"
 #include "link/Platform.h"
 #include "link/ReceivePane.h"
 #include "link/SerialLink.h"
 #include "link/Session.h"
 #include "ui/NameResolver.h"
 #include "ui/TextArea.h"
+#include "utility/BoardInfoAnswer.h"
 
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-
-namespace
-{
-constexpr int InfoRows = 9;
-constexpr int FileNameRow = 4;
-const QChar Quote = QLatin1Char('"');
-const QChar CR = QLatin1Char('\r');
-} // namespace
 
 const QString BoardInfo::InfoQuery =
     QStringLiteral("Print date$ : print time$ : print mm.ver : print mm.drive$ : print mm.fname$ : "
@@ -46,37 +38,22 @@ void BoardInfo::Timer3_Action()
 {
     m_console->clear();
 
-    // The values are counted from the end, so whatever came before the echo moves no row.
-    const QString answer = m_session.receiveBuffer()->text();
-    const int n = AnswerText::fieldCount(answer);
-    for (int row = 0; row < InfoRows; ++row) {
-        const QString value = AnswerText::field(answer, n - InfoRows + row);
+    const QStringList values = BoardInfoAnswer::rows(m_session.receiveBuffer()->text());
+    for (int row = 0; row < BoardInfoAnswer::Rows; ++row) {
         QTableWidgetItem *cell = m_table->item(row, 1);
         if (!cell) {
             cell = new QTableWidgetItem;
             m_table->setItem(row, 1, cell);
         }
-        cell->setText(value);
-        if (row == FileNameRow)
-            m_session.state.filename = value;
+        cell->setText(values.at(row));
     }
+    m_session.state.filename = values.at(BoardInfoAnswer::FileNameRow);
     m_timer3->stop();
 }
 
 void BoardInfo::TimeDateButton1_Action()
 {
-    const QDateTime now = m_session.platform().now();
-    const QDate date = now.date();
-    const QTime time = now.time();
-    SerialLink *serial = &m_session.serial();
-    serial->write(QStringLiteral("date$ = ") + Quote);
-    serial->write(QString::number(date.day()) + QLatin1Char('-'));
-    serial->write(QString::number(date.month()) + QLatin1Char('-'));
-    serial->write(QString::number(date.year()));
-    serial->write(Quote + QStringLiteral(" : "));
-    serial->write(QStringLiteral("time$ = ") + Quote);
-    serial->write(QString::number(time.hour()) + QLatin1Char(':'));
-    serial->write(QString::number(time.minute()) + QLatin1Char(':'));
-    serial->write(QString::number(time.second()));
-    serial->write(QString(Quote) + CR);
+    SerialLink &serial = m_session.serial();
+    for (const QString &piece : BoardInfoAnswer::clockLine(m_session.platform().now()))
+        serial.write(piece);
 }

@@ -1,0 +1,33 @@
+#include "utility/BoardInfoAnswer.h"
+
+#include "link/AnswerText.h"
+
+namespace
+{
+const QChar Quote = QLatin1Char('"');
+} // namespace
+
+QStringList BoardInfoAnswer::rows(const QString &answer)
+{
+    const int n = AnswerText::fieldCount(answer);
+    QStringList values;
+    for (int row = 0; row < Rows; ++row)
+        values << AnswerText::field(answer, n - Rows + row);
+    return values;
+}
+
+QStringList BoardInfoAnswer::clockLine(const QDateTime &now)
+{
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return {QStringLiteral("date$ = ") + Quote,
+            QString::number(date.day()) + QLatin1Char('-'),
+            QString::number(date.month()) + QLatin1Char('-'),
+            QString::number(date.year()),
+            Quote + QStringLiteral(" : "),
+            QStringLiteral("time$ = ") + Quote,
+            QString::number(time.hour()) + QLatin1Char(':'),
+            QString::number(time.minute()) + QLatin1Char(':'),
+            QString::number(time.second()),
+            QString(Quote) + QLatin1Char('\r')};
+}

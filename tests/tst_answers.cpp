@@ -1,0 +1,472 @@
+#include "applets/BoardPortAnswer.h"
+#include "applets/SpiExchange.h"
+#include "applets/VoltmeterReading.h"
+#include "link/AnswerText.h"
+#include "pins/PinAnswer.h"
+#include "utility/BoardAnswer.h"
+#include "utility/BoardInfoAnswer.h"
+#include "utility/BoardLines.h"
+
+#include <QtTest>
+
+#include <limits>
+
+// The readers of the board's answers, driven directly with the text or bytes a board sends: no
+// window, no port and no timer. The end-to-end tests show that the features use them.
+class TestAnswers : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void answerFields_data();
+    void answerFields();
+    void basicVal_data();
+    void basicVal();
+    void midNeverReadsTheRest();
+
+    void boardInfoRows_data();
+    void boardInfoRows();
+    void clockLine_data();
+    void clockLine();
+
+    void listingAnswerEnds_data();
+    void listingAnswerEnds();
+    void listingAnswerStartsAfresh();
+
+    void transferBoardLines();
+    void transferBoardLinesKeepOnlyTheirTail();
+
+    void pinAnswerTrimsThePrompt_data();
+    void pinAnswerTrimsThePrompt();
+    void pinLevel_data();
+    void pinLevel();
+
+    void voltmeterReading_data();
+    void voltmeterReading();
+
+    void spiLine();
+    void spiByteIsReadAsHexadecimal_data();
+    void spiByteIsReadAsHexadecimal();
+
+    void boardPortBytes_data();
+    void boardPortBytes();
+};
+
+namespace
+{
+const QStringList Values = {"7-3-2026", "9:05:03", "4.05", "B:",      "GAME.BAS",
+                            "480",      "432",     "0",    "Maximite"};
+
+// The receive buffer as it holds what the board sent: the line breaks as line feeds.
+QString lines(const QStringList &values)
+{
+    return values.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void feed(BoardAnswer &answer, const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        answer.take(static_cast<unsigned char>(c));
+}
+
+void feed(BoardLines &text, const QByteArray &bytes)
+{
+    text.append(reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()));
+}
+} // namespace
+
+// ---- the shared helpers ----
+
+void TestAnswers::answerFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("first") << "echo\nanswer\n> " << 1 << "echo" << 3;
+    QTest::newRow("middle") << "echo\nanswer\n> " << 2 << "answer" << 3;
+    QTest::newRow("last, without a line feed") << "echo\nanswer\n> " << 3 << "> " << 3;
+    QTest::newRow("past the last") << "echo\nanswer\n> " << 4 << "" << 3;
+    QTest::newRow("after a final line feed") << "a\n" << 2 << "" << 2;
+    QTest::newRow("empty fields count") << "\n\nx" << 3 << "x" << 3;
+    QTest::newRow("empty text") << "" << 1 << "" << 1;
+    QTest::newRow("zero") << "a\nb" << 0 << "" << 2;
+    QTest::newRow("negative") << "a\nb" << -1 << "" << 2;
+    QTest::newRow("CR is not a break") << "a\rb\nc" << 1 << "a\rb" << 2;
+}
+
+void TestAnswers::answerFields()
+{
+    QFETCH(QString, text);
+    QFETCH(int, k);
+    QTEST(AnswerText::field(text, k), "field");
+    QTEST(AnswerText::fieldCount(text), "count");
+}
+
+void TestAnswers::basicVal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("whole") << "42" << 42.0;
+    QTest::newRow("stops at a letter") << "1abc" << 1.0;
+    QTest::newRow("no digits") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("leading blanks and tabs") << " \t 3" << 3.0;
+    QTest::newRow("sign and fraction") << "-2.5" << -2.5;
+    QTest::newRow("plus and no whole part") << "+.5" << 0.5;
+    QTest::newRow("exponent") << "1.5E3x" << 1500.0;
+    QTest::newRow("signed exponent") << "25e-1" << 2.5;
+    QTest::newRow("exponent without digits") << "7e+" << 7.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("point alone") << "." << 0.0;
+    QTest::newRow("blank after the sign") << "- 1" << 0.0;
+    QTest::newRow("digits outside ASCII end it") << QString::fromUtf8("1\u0663") << 1.0;
+    QTest::newRow("line break ends it") << "1\r" << 1.0;
+}
+
+void TestAnswers::basicVal()
+{
+    QFETCH(QString, text);
+    QTEST(AnswerText::basicVal(text), "value");
+}
+
+void TestAnswers::midNeverReadsTheRest()
+{
+    QCOMPARE(AnswerText::mid("abcdef", 2, 3), QString("cde"));
+    QCOMPARE(AnswerText::mid("abcdef", 2, 99), QString("cdef"));
+    QCOMPARE(AnswerText::mid("abcdef", 2, 0), QString());
+    QCOMPARE(AnswerText::mid("abcdef", 2, -1), QString());
+    QCOMPARE(AnswerText::mid("abcdef", 6, 1), QString());
+    QCOMPARE(AnswerText::mid("abcdef", -1, 2), QString());
+    QCOMPARE(AnswerText::withoutPrompt("x\n> "), QString("x"));
+    QCOMPARE(AnswerText::withoutPrompt("abc"), QString());
+    QCOMPARE(AnswerText::withoutPrompt("ab"), QString());
+}
+
+// ---- board information ----
+
+void TestAnswers::boardInfoRows_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("rows");
+
+    const QString echo = "Print date$ : print time$ : print mm.ver : print mm.drive$ : "
+                         "print mm.fname$ : print mm.hres : print mm.vres : print mm.errno : "
+                         "print mm.device$";
+    QTest::newRow("complete") << echo + "\n" + lines(Values) + "> " << Values;
+    QTest::newRow("prompt not yet come") << echo + "\n" + lines(Values) << Values;
+    QTest::newRow("text before the echo")
+        << "noise\nmore\n" + echo + "\n" + lines(Values) + "> " << Values;
+    QString cut = echo + "\n" + lines(Values);
+    cut.chop(1); // the ninth value's line break has not arrived
+    QTest::newRow("cut before the last line break") << cut << QStringList{echo} + Values.mid(0, 8);
+    QTest::newRow("nothing") << "" << QStringList(9, QString());
+    QTest::newRow("two lines") << "a\nb\n" << QStringList(7, QString()) + QStringList{"a", "b"};
+}
+
+void TestAnswers::boardInfoRows()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, rows);
+    const QStringList values = BoardInfoAnswer::rows(answer);
+    QCOMPARE(values, rows);
+    QCOMPARE(values.at(BoardInfoAnswer::FileNameRow), rows.at(4));
+}
+
+void TestAnswers::clockLine_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no leading zeros") << QDateTime(QDate(2013, 3, 1), QTime(9, 5, 7))
+                                      << "date$ = \"1-3-2013\" : time$ = \"9:5:7\"\r";
+    QTest::newRow("midnight") << QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0))
+                              << "date$ = \"31-12-1999\" : time$ = \"0:0:0\"\r";
+    QTest::newRow("last second of a year") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))
+                                           << "date$ = \"31-12-2026\" : time$ = \"23:59:59\"\r";
+}
+
+void TestAnswers::clockLine()
+{
+    QFETCH(QDateTime, now);
+    const QStringList pieces = BoardInfoAnswer::clockLine(now);
+    QTEST(pieces.join(QString()), "line");
+    // One line: only its last piece ends it.
+    QVERIFY(pieces.size() > 1);
+    QVERIFY(pieces.last().endsWith('\r'));
+    QCOMPARE(pieces.join(QString()).count('\r'), 1);
+}
+
+// ---- the file listing's answers ----
+
+// Each step is the bytes that arrive, then a tick; `ends` gives the tick at which the answer
+// has ended (from 1), 0 for none of them.
+void TestAnswers::listingAnswerEnds_data()
+{
+    QTest::addColumn<QList<QByteArray>>("steps");
+    QTest::addColumn<int>("ends");
+
+    QTest::newRow("the prompt ends it at once") << QList<QByteArray>{"files \r\nA.BAS\r\n> "} << 1;
+    QTest::newRow("blanks after the prompt") << QList<QByteArray>{"x\r\n>  "} << 1;
+    QTest::newRow("carriage returns do not hide the prompt") << QList<QByteArray>{"x\n\r> \r"} << 1;
+    QTest::newRow("a prompt inside a line is not the end") << QList<QByteArray>{"a>b", "", ""} << 2;
+    QTest::newRow("a tick without growth ends a prompt-less answer")
+        << QList<QByteArray>{"drive \"a:\"\r\n", "Error", "", "more"} << 3;
+    QTest::newRow("carriage returns are growth") << QList<QByteArray>{"x", "\r", "\r", ""} << 4;
+    QTest::newRow("the prompt after a long listing")
+        << QList<QByteArray>{QByteArray(5000, 'x'), QByteArray(3000, 'y') + "\r\n> "} << 2;
+    QTest::newRow("a page prompt is not the end")
+        << QList<QByteArray>{"PRESS ANY KEY ...", "\r\nB.BAS\r\n> "} << 2;
+
+    // A board that has not begun to answer gets its ticks, and then counts as silent.
+    QList<QByteArray> silent(BoardAnswer::SilentTicks + 2);
+    QTest::newRow("silence") << silent << BoardAnswer::SilentTicks;
+    QList<QByteArray> late(BoardAnswer::SilentTicks - 1);
+    late << "x"
+         << "";
+    QTest::newRow("a late start") << late << BoardAnswer::SilentTicks + 1;
+}
+
+void TestAnswers::listingAnswerEnds()
+{
+    QFETCH(QList<QByteArray>, steps);
+    QFETCH(int, ends);
+    BoardAnswer answer;
+    answer.begin();
+    int endedAt = 0;
+    for (int tick = 1; tick <= steps.size() && endedAt == 0; ++tick) {
+        feed(answer, steps.at(tick - 1));
+        if (answer.endsAtTick())
+            endedAt = tick;
+    }
+    QCOMPARE(endedAt, ends);
+}
+
+void TestAnswers::listingAnswerStartsAfresh()
+{
+    // The drive command's answer ended with its prompt; the listing's must find its own.
+    BoardAnswer answer;
+    answer.begin();
+    feed(answer, "drive \"a:\"\r\n> ");
+    QVERIFY(answer.endsAtTick());
+    answer.begin();
+    for (int tick = 1; tick < BoardAnswer::SilentTicks; ++tick)
+        QVERIFY2(!answer.endsAtTick(), qPrintable(QString::number(tick)));
+    feed(answer, "files \r\n");
+    QVERIFY(!answer.endsAtTick());
+    feed(answer, "A.BAS\r\n> ");
+    QVERIFY(answer.endsAtTick());
+}
+
+// ---- what the board prints during a transfer ----
+
+void TestAnswers::transferBoardLines()
+{
+    BoardLines text;
+    QCOMPARE(text.last(), -1);
+    QCOMPARE(text.errorLine(), QString());
+    QVERIFY(!text.lastLineIsOnly('C'));
+
+    feed(text, "xmodem receive \"a.bin\"\r\n");
+    QCOMPARE(text.last(), int('\n'));
+    QCOMPARE(text.errorLine(), QString());
+    feed(text, "CCC");
+    QVERIFY(text.lastLineIsOnly('C'));
+    QVERIFY(!text.lastLineIsOnly('X'));
+    feed(text, "\r");
+    QCOMPARE(text.last(), int('C')); // carriage returns are left out
+    QVERIFY(text.lastLineIsOnly('C'));
+    feed(text, "x");
+    QVERIFY(!text.lastLineIsOnly('C'));
+    feed(text, "C\r\nError: Cannot create file\r\n> ");
+    QVERIFY(!text.lastLineIsOnly('C'));
+    QCOMPARE(text.errorLine(), QString("Error: Cannot create file"));
+
+    // At the very start, and without its line break yet; a word inside a line is no error.
+    text.clear();
+    feed(text, "Error: Cannot find file");
+    QCOMPARE(text.errorLine(), QString("Error: Cannot find file"));
+    text.clear();
+    feed(text, "No Error here\r\n");
+    QCOMPARE(text.errorLine(), QString());
+    QCOMPARE(text.last(), int('\n'));
+}
+
+void TestAnswers::transferBoardLinesKeepOnlyTheirTail()
+{
+    BoardLines text;
+    feed(text, "Error: early\r\n");
+    feed(text, QByteArray(100000, 'C'));
+    QVERIFY(text.lastLineIsOnly('C'));
+    QCOMPARE(text.errorLine(), QString()); // long gone
+    feed(text, "\r\nError: Cannot create file\r\n");
+    QCOMPARE(text.errorLine(), QString("Error: Cannot create file"));
+    for (int i = 0; i < 1000; ++i)
+        text.append('z');
+    QCOMPARE(text.last(), int('z'));
+}
+
+// ---- pin readback ----
+
+void TestAnswers::pinAnswerTrimsThePrompt_data()
+{
+    QTest::addColumn<QString>("buffer");
+    QTest::addColumn<QString>("trimmed");
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("spi");
+
+    // clang-format off
+    QTest::newRow("whole answer") << "PRINT PIN(20)\n1\n> " << "PRINT PIN(20)\n1" << "1" << "";
+    QTest::newRow("prompt not yet") << "PRINT PIN(20)\n1\n" << "PRINT PIN(20)" << "" << "";
+    QTest::newRow("answer cut") << "PRINT PIN(20)\n1234\n" << "PRINT PIN(20)\n12" << "12" << "";
+    QTest::newRow("three characters") << "abc" << "" << "" << "";
+    QTest::newRow("two characters") << "ab" << "" << "" << "";
+    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("SPI byte") << "SETPIN 1, 2 : PRINT Hex$(SPI(1, 2, 3, 0, L, 0))\n\nA5\n> "
+                              << "SETPIN 1, 2 : PRINT Hex$(SPI(1, 2, 3, 0, L, 0))\n\nA5"
+                              << "" << "A5";
+    QTest::newRow("SPI, no answer") << "SETPIN 1" << "SETPI" << "" << "";
+    // clang-format on
+}
+
+void TestAnswers::pinAnswerTrimsThePrompt()
+{
+    QFETCH(QString, buffer);
+    QFETCH(QString, trimmed);
+    QCOMPARE(PinAnswer::trimmed(buffer), trimmed);
+    QTEST(PinAnswer::pinValue(trimmed), "pin");
+    QTEST(PinAnswer::spiValue(trimmed), "spi");
+}
+
+void TestAnswers::pinLevel_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("high");
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("2") << "2" << false;
+    QTest::newRow("near 1 is not 1") << "0.999" << false;
+    QTest::newRow("1.0 is 1") << "1.0" << true;
+    QTest::newRow("read as BASIC reads") << "1abc" << true;
+    QTest::newRow("not a number") << "abc" << false;
+    QTest::newRow("leading blank") << " 1" << true;
+    QTest::newRow("no answer") << "" << false;
+}
+
+void TestAnswers::pinLevel()
+{
+    QFETCH(QString, value);
+    QTEST(PinAnswer::isHigh(value), "high");
+}
+
+// ---- voltmeter ----
+
+void TestAnswers::voltmeterReading_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<int>("bar");
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+
+    QTest::newRow("1.65 V") << "PRINT PIN(1)\n1.65\n> "
+                            << "1.65" << 54;
+    QTest::newRow("past the bar's maximum") << "PRINT PIN(1)\n3.3\n> "
+                                            << "3.3" << 109;
+    QTest::newRow("half a step rounds away from zero") << "x\n0.5\n> "
+                                                       << "0.5" << 17;
+    QTest::newRow("negative") << "PRINT PIN(1)\n-0.5\n> "
+                              << "-0.5" << -17;
+    QTest::newRow("blanks stay") << "PRINT PIN(1)\n 1.00 \n> "
+                                 << " 1.00 " << 33;
+    QTest::newRow("board error") << "PRINT PIN(1)\nError: Invalid pin\n> "
+                                 << "Error: Invalid pin" << 0;
+    QTest::newRow("no answer") << ""
+                               << "" << 0;
+    QTest::newRow("echo only") << "PRINT PIN(1)"
+                               << "" << 0;
+    QTest::newRow("huge") << "x\n1e300\n> "
+                          << "1e300" << most;
+    QTest::newRow("hugely negative") << "x\n-1e300\n> "
+                                     << "-1e300" << least;
+    QTest::newRow("past a double") << "x\n1e999\n> "
+                                   << "1e999" << 0;
+}
+
+void TestAnswers::voltmeterReading()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, reading);
+    QCOMPARE(VoltmeterReading::of(answer), reading);
+    QTEST(VoltmeterReading::barValue(reading), "bar");
+}
+
+// ---- SPI ----
+
+void TestAnswers::spiLine()
+{
+    SpiExchange::Settings s{"1", "2", "3", "0", "L", "0", false};
+    QCOMPARE(SpiExchange::line(s), QString(" SETPIN 1, 2 : SETPIN 2, 8 : PIN(3) = 1 : SETPIN 3, "
+                                           "8 : PRINT Hex$(SPI(1, 2, 3, 0, L, 0))"));
+    // Open collector outputs; the byte as a number; a pasted line break left out.
+    s = {"12", "12", "", "A\r5\n", "H", "3", true};
+    QCOMPARE(SpiExchange::line(s), QString(" SETPIN 12, 2 : SETPIN 12, 9 : PIN() = 1 : SETPIN , "
+                                           "9 : PRINT Hex$(SPI(12, 12, , 165, H, 3))"));
+}
+
+void TestAnswers::spiByteIsReadAsHexadecimal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint64>("value");
+    QTest::newRow("design value") << "0" << quint64(0);
+    QTest::newRow("A5") << "A5" << quint64(165);
+    QTest::newRow("lower case") << "ff" << quint64(255);
+    QTest::newRow("empty") << "" << quint64(0);
+    QTest::newRow("not hexadecimal") << "xyz" << quint64(0);
+    QTest::newRow("stops at the first other character") << "1g2" << quint64(1);
+    QTest::newRow("leading blanks") << "  7f" << quint64(127);
+    QTest::newRow("more than a byte") << "100" << quint64(256);
+    QTest::newRow("64 bits") << "FFFFFFFFFFFFFFFF" << quint64(0xFFFFFFFFFFFFFFFFull);
+    QTest::newRow("past 64 bits") << "1FFFFFFFFFFFFFFFF" << quint64(0xFFFFFFFFFFFFFFFFull);
+    QTest::newRow("past 64 bits, zeros below")
+        << "10000000000000000" << quint64(0xFFFFFFFFFFFFFFFFull);
+}
+
+void TestAnswers::spiByteIsReadAsHexadecimal()
+{
+    QFETCH(QString, text);
+    QFETCH(quint64, value);
+    QCOMPARE(SpiExchange::hexValue(text), value);
+    const QString line = SpiExchange::line({"1", "2", "3", text, "L", "0", false});
+    QVERIFY2(line.endsWith(", " + QString::number(value) + ", L, 0))"), qPrintable(line));
+}
+
+// ---- the board's serial ports ----
+
+void TestAnswers::boardPortBytes_data()
+{
+    QTest::addColumn<QString>("buffer");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("bytes");
+
+    const QString get = "IF LOC(#1) > 0 THEN PRINT INPUT$(LOC(#1), #1)";
+    const QString click = "IF LOF(#2) > 0 THEN PRINT INPUT$(1, #2)";
+    QTest::newRow("a get") << get + "\nhello\n> " << get << "hello";
+    QTest::newRow("line breaks inside") << get + "\na\nb\n> " << get << "a\nb";
+    QTest::newRow("a click's byte") << click + "\nx\n> " << click << "x";
+    QTest::newRow("nothing in the port") << get + "\n> " << get << "";
+    QTest::newRow("prompt not yet") << get + "\nab" << get << "";
+    QTest::newRow("shorter than the echo") << "IF LOC" << get << "";
+    QTest::newRow("empty") << "" << get << "";
+}
+
+void TestAnswers::boardPortBytes()
+{
+    QFETCH(QString, buffer);
+    QFETCH(QString, line);
+    QTEST(BoardPortAnswer::bytes(buffer, BoardPortAnswer::echoLength(line)), "bytes");
+}
+
+QTEST_APPLESS_MAIN(TestAnswers)
+#include "tst_answers.moc"
