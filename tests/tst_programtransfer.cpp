@@ -85,6 +85,8 @@ class TestProgramTransfer : public QObject
     void slowListingIsWaitedFor();
     void incompleteListingWritesNothing_data();
     void incompleteListingWritesNothing();
+    void saveDuringABurstSavesTheListing_data();
+    void saveDuringABurstSavesTheListing();
     void failedSaveLeavesTheOldFile_data();
     void failedSaveLeavesTheOldFile();
     void saveProposesTheBoardsBaseName_data();
@@ -621,6 +623,48 @@ void TestProgramTransfer::incompleteListingWritesNothing()
     QVERIFY(m_w->platform().saveRequests.isEmpty());
     QCOMPARE(readFile(path), QByteArray("10 OLD\n\n"));
     QCOMPARE(m_w->window().session().state.savemode, 1);
+}
+
+void TestProgramTransfer::saveDuringABurstSavesTheListing_data()
+{
+    QTest::addColumn<QByteArray>("burst");
+    QTest::addColumn<int>("replyDelay"); // how long the board takes to answer "list"
+
+    QByteArray everyValue;
+    for (int i = 0; i < 256 * 1024; ++i)
+        everyValue += char(i & 255);
+    QByteArray edited;
+    for (int i = 0; i < 4000; ++i)
+        edited += QByteArray::number(i) + " some text\b \b\x1b[K on a line\b\b\x1b[C\r\n";
+
+    // Each ends as a board does when it goes back to its prompt and reads the next command.
+    const QByteArray end = "\r\n> ";
+    QTest::newRow("every byte value") << everyValue + end << 0;
+    QTest::newRow("text then backspaces")
+        << QByteArray(32 * 1024, 'x') + QByteArray(32 * 1024, '\b') + end << 0;
+    QTest::newRow("lines edited with BS and ESC") << edited + end << 0;
+    // The earlier output's prompt is all there is at the first look; it is not the listing's.
+    QTest::newRow("earlier answer, board slow to list") << QByteArray(" 1\r\n> ") << 250;
+}
+
+// Save is pressed while the board's earlier output is still on its way: the listing follows it.
+void TestProgramTransfer::saveDuringABurstSavesTheListing()
+{
+    QFETCH(QByteArray, burst);
+    QFETCH(int, replyDelay);
+
+    const QStringList program = {"10 PRINT \"A\"", "20 GOTO 10"};
+    board().setProgram(program);
+    board().setReplyDelay(replyDelay);
+    const QString path = m_dir->filePath(QStringLiteral("burst.bas"));
+    m_w->platform().saveAnswers << path;
+    board().send(burst);
+    save(20000);
+
+    QVERIFY(noNoticeShows());
+    QCOMPARE(m_w->platform().saveRequests.size(), 1);
+    QCOMPARE(readFile(path), (program.join('\n') + "\n\n").toLatin1());
+    QVERIFY(board().transmitted().endsWith(SimBoard::prompt()));
 }
 
 void TestProgramTransfer::failedSaveLeavesTheOldFile_data()

@@ -63,6 +63,20 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// Where the board's echo of "list" begins: at the start, or after what the board still printed
+// before it saw the command, which ends at a line end or with its prompt. -1 while it has not
+// come.
+int echoAt(const QString &received)
+{
+    const QLatin1String echo("list\n");
+    for (int at = received.indexOf(echo); at >= 0; at = received.indexOf(echo, at + 1)) {
+        const QStringView before = QStringView(received).left(at);
+        if (before.isEmpty() || before.endsWith(QLatin1Char('\n')) || before.endsWith(BoardPrompt))
+            return at;
+    }
+    return -1;
+}
+
 // The first line of `answer` that begins with the board's word for an error, or "".
 QString errorLine(QStringView answer)
 {
@@ -217,18 +231,27 @@ void ProgramTransfer::SaveButton_Action()
 void ProgramTransfer::Timer2_Action()
 {
     ReceivePane *buffer = m_session.receiveBuffer();
-    const QString listing = buffer->text();
-    if (!listingComplete(listing)) {
+    const QString received = buffer->text();
+    // What the board was still sending when Save was pressed (the rest of a burst) arrives
+    // ahead of its answer, which begins with the echo.
+    const int echo = echoAt(received);
+    const QString listing = received.mid(qMax(0, echo));
+    const bool complete = listingComplete(listing);
+    // Before the echo, a prompt at the end may be the end of that earlier output.
+    if (!complete || echo < 0) {
         // A long program takes seconds to list; wait on while it is still coming.
-        if (listing.size() != m_listingSizeSeen) {
-            m_listingSizeSeen = listing.size();
+        if (received.size() != m_listingSizeSeen) {
+            m_listingSizeSeen = received.size();
             timer2()->start();
             return;
         }
-        tellUser(ListingIncompleteNotice,
-                 tr("The board's listing was incomplete, so nothing was saved.\nSave with the "
-                    "MMBasic tab showing and the board waiting at its prompt."));
-        return;
+        if (!complete) {
+            tellUser(ListingIncompleteNotice,
+                     tr("The board's listing was incomplete, so nothing was saved.\nSave with "
+                        "the MMBasic tab showing and the board waiting at its prompt."));
+            return;
+        }
+        // Nothing more came and no echo with it: the whole answer is the listing.
     }
 
     WindowState &state = m_session.state;
