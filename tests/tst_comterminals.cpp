@@ -389,10 +389,9 @@ void TestComTerminals::clickReadsOneByteAtATime()
     QCOMPARE(pane->toPlainText(), QString("ABCDE"));
 
     // The press still reaches the pane: the caret goes where the user clicked.
-    pane->moveCursor(QTextCursor::End);
-    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {},
-                      pane->cursorRect(QTextCursor(pane->document())).center());
-    QCOMPARE(pane->textCursor().position(), 0);
+    pane->moveCaretToEnd();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(0).center());
+    QCOMPARE(pane->caretPosition(), 0);
 }
 
 void TestComTerminals::terminalCut_data()

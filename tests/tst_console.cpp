@@ -5,6 +5,7 @@
 #include "link/Console.h"
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
+#include "link/DisplayLines.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "ui/TextArea.h"
@@ -246,7 +247,7 @@ void TestConsole::arrowAndEditingKeysGoOutAsSequences()
              QString::fromLatin1(bytes) + " 1B\r");
     // Only the board's answer moves or changes anything in the console.
     QCOMPARE(consoleText(w()), QString("> abc"));
-    QCOMPARE(area()->textCursor().position(), 5);
+    QCOMPARE(area()->caretPosition(), 5);
     QCOMPARE(w().session().state.antiecho, 0);
 }
 
@@ -387,7 +388,7 @@ void TestConsole::backspaceEchoPutsTheCaretBack()
     QVERIFY(board().waitFor([&] { return buffer()->text() == "\b \b"; }));
     settle();
     QCOMPARE(consoleText(w()), QString("a"));
-    QCOMPARE(area()->textCursor().position(), 1);
+    QCOMPARE(area()->caretPosition(), 1);
     QCOMPARE(w().session().trafficWindow()->hexBuffer()->text(), QString("8 20 8 "));
 }
 
@@ -395,7 +396,7 @@ void TestConsole::backspaceOnAnEmptyConsoleKeepsItEmpty()
 {
     QVERIFY(sendAndWait("\b\b"));
     QCOMPARE(consoleText(w()), QString());
-    QCOMPARE(area()->textCursor().position(), 0);
+    QCOMPARE(area()->caretPosition(), 0);
     QVERIFY(sendAndWait("ok"));
     QCOMPARE(consoleText(w()), QString("ok"));
 }
@@ -404,12 +405,10 @@ void TestConsole::typedKeyGoesWhereTheBoardsCursorIs()
 {
     QVERIFY(sendAndWait("hello\r\n> ab"));
     QCOMPARE(consoleText(w()), QString("hello\n> ab")); // on screen, where the user clicks
-    QTextCursor inHello(area()->document());
-    inHello.setPosition(2);
-    QTest::mouseClick(area()->viewport(), Qt::LeftButton, {}, area()->cursorRect(inHello).center());
-    QCOMPARE(area()->textCursor().position(), 2);
+    QTest::mouseClick(area()->viewport(), Qt::LeftButton, {}, area()->cursorRect(2).center());
+    QCOMPARE(area()->caretPosition(), 2);
     typeText(w(), "X");
-    QCOMPARE(area()->textCursor().position(), 11); // back at the board's cursor
+    QCOMPARE(area()->caretPosition(), 11); // back at the board's cursor
     QVERIFY(board().waitForReceived("X"));
     QVERIFY(board().waitFor([&] { return console(w())->echoesDue().isEmpty(); }));
     QVERIFY(sendAndWait("out"));
@@ -427,7 +426,7 @@ void TestConsole::typedKeyShowsAfterOutputNotShownYet()
     QVERIFY(c->mirror()->isPending());
     typeText(w(), "x");
     QCOMPARE(area()->toPlainText(), QString("> ox"));
-    QCOMPARE(area()->textCursor().position(), 4);
+    QCOMPARE(area()->caretPosition(), 4);
 }
 
 void TestConsole::consoleLineFollowsTheBoardsLine_data()
@@ -470,7 +469,7 @@ void TestConsole::consoleLineFollowsTheBoardsLine()
     QCOMPARE(consoleLastLine(), "> " + line);
     const int column = 2 + board().lineCursor();
     QCOMPARE(console(w())->mirror()->cursorColumn(), column);
-    QCOMPARE(area()->textCursor().position(), consoleText(w()).size() - (line.size() + 2 - column));
+    QCOMPARE(area()->caretPosition(), consoleText(w()).size() - (line.size() + 2 - column));
     // What the board runs is what the console showed.
     typeScript("\r");
     QTRY_VERIFY_WITH_TIMEOUT(!board().commands().isEmpty() && board().commands().last() == line,
@@ -600,10 +599,8 @@ void TestConsole::textCutFromTheConsoleKeepsTheCursorLine()
 {
     QVERIFY(sendAndWait("hello\r\n> abc"));
     QCOMPARE(consoleText(w()), QString("hello\n> abc"));
-    QTextCursor selection(area()->document());
-    selection.setPosition(6);
-    selection.setPosition(10, QTextCursor::KeepAnchor);
-    area()->setTextCursor(selection);
+    area()->setCaretPosition(6);
+    area()->setCaretPosition(10, true);
     type(w(), Qt::Key_X, Qt::ControlModifier, "\x18");
     QCOMPARE(QApplication::clipboard()->text(), QString("> ab"));
     // The board's line is what the cut left: its start stops the cursor, and the lines before
@@ -634,7 +631,7 @@ void TestConsole::floodCatchesUpInSlicesAndWhole()
     int between = 0;
     QTimer probe;
     connect(&probe, &QTimer::timeout, this,
-            [&] { between += mirror->isPending() && area()->document()->characterCount() > 1; });
+            [&] { between += mirror->isPending() && mirror->size() > 0; });
     probe.start(0);
     QTRY_VERIFY_WITH_TIMEOUT(!mirror->isPending(), 10000);
     QVERIFY(between > 0);
@@ -657,7 +654,8 @@ void TestConsole::longRunWithoutLineFeedIsFastAndExact()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed()) + " ms"));
     QCOMPARE(consoleText(w()), QString::fromLatin1(bytes));
     QCOMPARE(buffer()->text(), QString::fromLatin1(bytes));
-    QVERIFY(area()->document()->blockCount() > 1); // shown in paragraphs of bounded size
+    // Shown in lines of bounded length.
+    QCOMPARE(mirror->lineCount(), bytes.size() / DisplayLines::SoftBreakChars);
 }
 
 void TestConsole::backspaceRightAfterASoftBreak()
@@ -673,7 +671,7 @@ void TestConsole::backspaceRightAfterASoftBreak()
     mirror->flush();
     QCOMPARE(consoleText(w()), run);
     QCOMPARE(area()->toPlainText(), run);
-    QCOMPARE(area()->textCursor().position(), 256);
+    QCOMPARE(area()->caretPosition(), 256);
     QVERIFY(sendAndWait("b\b\bcd"));
     mirror->flush();
     QCOMPARE(consoleText(w()), run.chopped(1) + "cd");
@@ -681,7 +679,7 @@ void TestConsole::backspaceRightAfterASoftBreak()
     // Written over across the break: the characters on both sides of it change.
     QVERIFY(sendAndWait("\b\b\bXYZ"));
     QCOMPARE(consoleText(w()), run.chopped(2) + "XYZ");
-    QCOMPARE(area()->textCursor().position(), 256 + 2 + 1);
+    QCOMPARE(area()->caretPosition(), 256 + 1);
 }
 
 void TestConsole::pagePromptAnsweredOnceWhileSaving_data()

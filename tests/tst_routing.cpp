@@ -5,15 +5,15 @@
 #include "link/AnswerText.h"
 #include "link/DebugWindow.h"
 #include "link/DisplayLines.h"
-#include "link/PaneView.h"
 #include "link/ReceiveRouter.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
+#include "ui/PaneView.h"
 #include "ui/TabPanel.h"
+#include "ui/TextArea.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -36,6 +36,28 @@ QByteArray allByteValues()
     for (int i = 0; i < 256; ++i)
         bytes += char(i);
     return bytes;
+}
+
+// A text as a pane shows it, each break a line feed: a CR and an LF are one each, and a run of
+// SoftBreakChars without a line end goes on on the next line.
+QString displayLines(const QString &text)
+{
+    QString shown;
+    int run = 0;
+    for (const QChar c : text) {
+        if (c == '\r' || c == '\n') {
+            shown += '\n';
+            run = 0;
+            continue;
+        }
+        if (run == DisplayLines::SoftBreakChars) {
+            shown += '\n';
+            run = 0;
+        }
+        shown += c;
+        ++run;
+    }
+    return shown;
 }
 } // namespace
 
@@ -230,18 +252,14 @@ void TestRouting::randomFloodKeepsEveryModelExact()
     // the soft breaks of its long lines.
     buffer()->flush();
     hex()->flush();
-    DisplayLines::Tail start;
-    QString shown = DisplayLines::shown(expected, start);
-    shown.remove(DisplayLines::SoftBreakMark).replace(QChar::LineSeparator, '\n');
-    QCOMPARE(buffer()->view()->toPlainText(), shown);
+    QCOMPARE(buffer()->view()->toPlainText(), displayLines(expected));
     QCOMPARE(hex()->view()->toPlainText().replace('\n', ' '), hex()->text());
     QCOMPARE(board().received(), QByteArray()); // nothing answered
     // Each view still shows the end of its text.
     QCoreApplication::processEvents();
-    auto *console = m_t->ctl<QPlainTextEdit>("TextArea1");
-    QTextCursor end(console->document());
-    end.movePosition(QTextCursor::End);
-    QVERIFY(console->viewport()->rect().contains(console->cursorRect(end).center()));
+    auto *console = m_t->ctl<TextArea>("TextArea1");
+    const QRect end = console->cursorRect(console->source()->size());
+    QVERIFY(console->viewport()->rect().contains(end.center()));
     QVERIFY(buffer()->view()->endVisible());
     QVERIFY(hex()->view()->endVisible());
 }

@@ -350,7 +350,7 @@ class TestShell : public QObject
         console->setFocus();
         QTRY_VERIFY(console->hasFocus());
         bar->item("EditSelectAll")->trigger();
-        QCOMPARE(console->textCursor().selectedText(), QString("PRINT 1"));
+        QCOMPARE(console->selectedText(), QString("PRINT 1"));
         bar->item("EditCopy")->trigger();
         bar->item("EditClear")->trigger();
         QCOMPARE(console->toPlainText(), QString());

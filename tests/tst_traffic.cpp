@@ -4,13 +4,13 @@
 #include "app/MenuBar1.h"
 #include "link/DebugWindow.h"
 #include "link/DisplayLines.h"
-#include "link/PaneView.h"
 #include "link/TextPane.h"
+#include "ui/PaneView.h"
+#include "ui/TextArea.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -289,11 +289,11 @@ void TestTraffic::floodIsShownInSlicesAndWhole()
     int between = 0;
     QTimer probe;
     connect(&probe, &QTimer::timeout, this,
-            [&] { between += out->isPending() && out->view()->document()->characterCount() > 1; });
+            [&] { between += out->isPending() && out->view()->source()->size() > 0; });
     probe.start(0);
     QTRY_VERIFY_WITH_TIMEOUT(!out->isPending(), 10000);
     QVERIFY(between > 0);
-    QCOMPARE(DisplayLines::textOf(out->view()->document()), out->text());
+    QCOMPARE(out->view()->toPlainText(), out->text());
 }
 
 void TestTraffic::longRunWithoutLineFeedIsFastAndExact()

@@ -1,6 +1,6 @@
 #include "app/MenuBar1.h"
 
-#include "link/PaneView.h"
+#include "ui/PaneView.h"
 
 #include <QAction>
 #include <QApplication>

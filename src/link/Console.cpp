@@ -99,14 +99,8 @@ Console::Console(Session &session, ReceiveRouter &router)
     auto *clearScrollback = names.control<QPushButton>(QStringLiteral("ClearScrollbackButton"));
     names.finish();
     m_mirror = new ConsoleMirror(m_area, this);
-    // Undoing in a terminal would take back the board's output, not the user's typing, and
-    // the undo history of a long session would hold all of it.
-    m_area->document()->setUndoRedoEnabled(false);
     m_area->setKeyDownHandler([this](QKeyEvent *event) { return keyDown(event); });
     m_area->setPasteHandler([this](const QMimeData *source) { return paste(source); });
-    // Text dropped on the console would move away from where it was dragged.
-    m_area->setAcceptDrops(false);
-    m_area->viewport()->setAcceptDrops(false);
     connect(clearScrollback, &QPushButton::clicked, this, &Console::ClearScrollbackButton_Action);
     // Echoes owed by a line that is gone will not come.
     connect(&session.serial(), &SerialLink::closed, this, &Console::dropEchoes);
@@ -117,8 +111,7 @@ bool Console::keyDown(QKeyEvent *event)
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     // As on every terminal; with a selection the text area copies it.
-    if (key == Qt::Key_C && modifiers == Qt::ControlModifier &&
-        !m_area->textCursor().hasSelection()) {
+    if (key == Qt::Key_C && modifiers == Qt::ControlModifier && !m_area->hasSelection()) {
         sendUnshown(QString(QChar(Break)));
         emit breakSent();
         return true;
@@ -158,13 +151,15 @@ void Console::TextArea1_KeyDown(const QString &keys)
         const QByteArray bytes = lineBytes(c);
         keysPane->append(DebugWindow::keyEntry(QString(c), static_cast<unsigned char>(bytes[0])));
         if (c == QChar(BS))
-            m_session.state.cursorpos = m_area->textCursor().position();
+            m_session.state.cursorpos = int(m_area->caretPosition());
         // Keys that move or erase show through what the board answers.
         if (c.unicode() < ' ' && c != QChar(CR)) {
             m_answerDue = open;
             continue;
         }
-        if (c.unicode() == DEL) {
+        // Nor does a character beyond Latin-1, which the console cannot hold: the board
+        // answers with the bytes it took.
+        if (c.unicode() == DEL || c.unicode() > 0xFF) {
             m_answerDue = open;
             continue;
         }

@@ -2,11 +2,11 @@
 
 #include "link/DisplayLines.h"
 #include "link/UpdatePacer.h"
+#include "ui/TextArea.h"
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextCursor>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -18,12 +18,28 @@ constexpr unsigned char CR = 13;
 constexpr unsigned char ESC = 27;
 // ESC "[" and a count of up to three digits; a longer count is no sequence the console follows.
 constexpr int MaxSequence = 5;
+// Display lines between two marks: finding a line walks at most this many from a mark.
+constexpr int MarkLines = 64;
+
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+char latin1(QChar c)
+{
+    return c.unicode() <= 0xFF ? char(c.unicode()) : '?';
+}
 } // namespace
 
-ConsoleMirror::ConsoleMirror(QPlainTextEdit *view, QObject *parent)
+ConsoleMirror::ConsoleMirror(TextArea *view, QObject *parent)
     : QObject(parent), m_view(view), m_pacer(new UpdatePacer([this] { pacedFlush(); }, this))
 {
-    connect(m_view, &QPlainTextEdit::textChanged, this, &ConsoleMirror::onTextChanged);
+    m_text = m_view->toPlainText().toLatin1();
+    m_shown = m_text.size();
+    findLineStart();
+    m_column = lineSize();
+    m_view->setSource(this);
 }
 
 void ConsoleMirror::show(unsigned char byte)
@@ -32,7 +48,7 @@ void ConsoleMirror::show(unsigned char byte)
         return;
     switch (byte) {
     case ESC:
-        m_escape = QChar(ESC);
+        m_escape = QByteArray(1, char(ESC));
         return;
     case BS:
         moveLeft(1);
@@ -52,12 +68,12 @@ bool ConsoleMirror::continueEscape(unsigned char byte)
 {
     if (m_escape.size() == 1) {
         if (byte == '[') {
-            m_escape += QLatin1Char('[');
+            m_escape += '[';
             return true;
         }
     } else if (byte >= '0' && byte <= '9') {
         if (m_escape.size() < MaxSequence) {
-            m_escape += QChar(byte);
+            m_escape += char(byte);
             return true;
         }
     } else if (applySequence(byte)) {
@@ -65,15 +81,15 @@ bool ConsoleMirror::continueEscape(unsigned char byte)
         return true;
     }
     // Not one the console follows: what was held shows as text, and the byte goes on as usual.
-    const QString held = std::exchange(m_escape, QString());
-    for (const QChar c : held)
-        write(c);
+    const QByteArray held = std::exchange(m_escape, QByteArray());
+    for (const char c : held)
+        write(QLatin1Char(c));
     return false;
 }
 
 bool ConsoleMirror::applySequence(unsigned char final)
 {
-    const QStringView digits = QStringView(m_escape).mid(2);
+    const QByteArrayView digits = QByteArrayView(m_escape).sliced(2);
     const int count = digits.isEmpty() ? 0 : digits.toInt();
     switch (final) {
     case 'C':
@@ -85,7 +101,7 @@ bool ConsoleMirror::applySequence(unsigned char final)
     case 'K':
         if (count != 0) // erasing before the cursor or the whole line is not followed
             return false;
-        eraseToEnd();
+        truncate(m_lineStart + m_column);
         return true;
     default:
         return false;
@@ -94,94 +110,124 @@ bool ConsoleMirror::applySequence(unsigned char final)
 
 void ConsoleMirror::write(QChar c)
 {
-    if (m_column < m_line.size()) {
-        m_line[m_column] = c;
-        const int start = pendingLineColumn();
-        if (m_column >= start) {
-            m_pending[m_pendingLineStart + m_column - start] = c;
-        } else {
-            // Shown already: it is taken away and shown again with what follows it. Only a
-            // last line that is shown in part has a start above 0, so nothing precedes it in
-            // m_pending.
-            m_pending.prepend(QStringView(m_line).mid(m_column, start - m_column));
-            m_cut += start - m_column;
-        }
+    const char byte = latin1(c);
+    const qint64 at = m_lineStart + m_column;
+    if (at < m_text.size()) {
+        const char old = std::exchange(m_text[at], byte);
+        changedFrom(at, isLineEnd(old) || isLineEnd(byte));
     } else {
-        m_line += c;
-        m_pending += c;
+        m_text.append(byte);
+        m_pacer->request();
     }
     ++m_column;
-    changed();
 }
 
-void ConsoleMirror::moveLeft(int count)
+void ConsoleMirror::moveLeft(qint64 count)
 {
-    m_column = qMax(0, m_column - count);
-    while (m_column < m_line.size() && m_line.endsWith(QLatin1Char(' ')))
-        chopLine();
+    m_column = std::max<qint64>(0, m_column - count);
+    qint64 end = m_text.size();
+    while (end > m_lineStart + m_column && m_text.at(end - 1) == ' ')
+        --end;
+    truncate(end);
     m_caretMoved = true;
-    changed();
+    m_pacer->request();
 }
 
-void ConsoleMirror::moveRight(int count)
+void ConsoleMirror::moveRight(qint64 count)
 {
     // Beyond the end the cursor stands on empty cells, which a later character leaves blank.
-    const int column = m_column + count;
-    if (column > m_line.size()) {
-        const QString blanks(column - m_line.size(), QLatin1Char(' '));
-        m_line += blanks;
-        m_pending += blanks;
-    }
-    m_column = column;
+    m_column += count;
+    if (m_column > lineSize())
+        m_text.append(QByteArray(m_column - lineSize(), ' '));
     m_caretMoved = true;
-    changed();
-}
-
-void ConsoleMirror::eraseToEnd()
-{
-    while (m_line.size() > m_column)
-        chopLine();
-    changed();
+    m_pacer->request();
 }
 
 void ConsoleMirror::lineFeed()
 {
-    m_pending += QLatin1Char('\n');
-    m_pendingLineStart = int(m_pending.size());
-    m_line.clear();
+    m_text.append('\n');
+    m_lineStart = m_text.size();
     m_column = 0;
-    changed();
+    m_pacer->request();
 }
 
-void ConsoleMirror::chopLine()
+void ConsoleMirror::truncate(qint64 size)
 {
-    if (m_pending.size() > m_pendingLineStart)
-        m_pending.chop(1);
-    else
-        ++m_cut;
-    m_line.chop(1);
+    if (size >= m_text.size())
+        return;
+    m_text.truncate(size);
+    if (size < m_shown) {
+        m_changedFrom = m_changedFrom < 0 ? size : std::min(m_changedFrom, size);
+        m_shown = size;
+    }
+    changedFrom(size, true);
+}
+
+void ConsoleMirror::changedFrom(qint64 position, bool lines)
+{
+    if (lines && m_indexed >= position) {
+        // The display lines from the first mark at or after the change on are counted again.
+        while (m_marks.size() > 1 && m_marks.last() >= position)
+            m_marks.removeLast();
+        m_indexed = m_marks.last();
+        m_lines = qint64(m_marks.size() - 1) * MarkLines;
+        m_nextAfter = -1;
+    }
+    if (position < m_shown)
+        m_changedFrom = m_changedFrom < 0 ? position : std::min(m_changedFrom, position);
+    m_pacer->request();
+}
+
+void ConsoleMirror::findLineStart()
+{
+    m_lineStart = m_text.lastIndexOf('\n') + 1;
 }
 
 void ConsoleMirror::setText(const QString &text)
 {
-    m_replace = true;
-    m_cut = 0;
-    m_pending = text;
-    m_pendingLineStart = int(text.lastIndexOf(QLatin1Char('\n')) + 1);
-    m_line = text.mid(m_pendingLineStart);
-    m_column = int(m_line.size());
+    m_text = text.toLatin1();
+    m_marks = {0};
+    m_indexed = 0;
+    m_lines = 0;
+    m_nextAfter = -1;
+    // Shown from its start, as any text that is not shown yet.
+    m_shown = 0;
+    m_changedFrom = 0;
+    findLineStart();
+    m_column = lineSize();
     m_caretMoved = true;
-    changed();
+    m_replaced = true;
+    m_pacer->request();
 }
 
-void ConsoleMirror::changed()
+void ConsoleMirror::replace(qint64 from, qint64 to, const QString &text)
 {
-    m_pacer->request();
+    from = std::clamp<qint64>(from, 0, m_shown);
+    to = std::clamp<qint64>(to, from, m_shown);
+    if (from == 0 && to == m_shown && text.isEmpty()) {
+        // Emptied: what was not shown yet came before and goes with the rest.
+        setText(QString());
+        m_shown = 0;
+        m_changedFrom = -1;
+        m_caretMoved = false;
+        m_replaced = false;
+        m_column = 0;
+        return;
+    }
+    // The board's line is what the edit left of it, its cursor as far from the line's end as
+    // before.
+    const qint64 tail = lineSize() - m_column;
+    const QByteArray bytes = text.toLatin1();
+    m_text.replace(from, to - from, bytes);
+    m_shown += bytes.size() - (to - from);
+    changedFrom(from, true);
+    findLineStart();
+    m_column = std::max<qint64>(0, lineSize() - tail);
 }
 
 void ConsoleMirror::flush()
 {
-    catchUp(INT_MAX);
+    catchUp(LLONG_MAX);
 }
 
 void ConsoleMirror::pacedFlush()
@@ -191,116 +237,127 @@ void ConsoleMirror::pacedFlush()
         m_pacer->continueSoon();
 }
 
-bool ConsoleMirror::catchUp(int budget)
+bool ConsoleMirror::catchUp(qint64 budget)
 {
     if (!isPending() && !m_caretMoved)
         return true;
-    m_updating = true;
     QScrollBar *bar = m_view->verticalScrollBar();
-    bool atEnd = bar->value() == bar->maximum();
-    QTextDocument *document = m_view->document();
-    const auto take = [this, budget](DisplayLines::Tail &tail) {
-        const QString part = m_pending.left(budget);
-        m_pending.remove(0, part.size());
-        m_pendingLineStart = qMax(0, m_pendingLineStart - int(part.size()));
-        return DisplayLines::shown(part, tail);
-    };
-    if (m_replace) {
-        DisplayLines::Tail tail;
-        m_view->setPlainText(take(tail));
-        m_replace = false;
-        atEnd = true;
-    } else {
-        QTextCursor cursor(document);
-        cursor.movePosition(QTextCursor::End);
-        if (m_cut > 0) {
-            int from = positionBeforeEnd(m_cut);
-            // A soft break is the display's, not a character of the console: one that would
-            // end the text goes too, so that the next character continues the line.
-            if (DisplayLines::softBreakBefore(document, from))
-                from -= 2;
-            cursor.setPosition(from, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            m_cut = 0;
-        }
-        if (!m_pending.isEmpty()) {
-            DisplayLines::Tail tail = DisplayLines::tailOf(document);
-            cursor.insertText(take(tail));
-        }
-    }
-    if (!isPending() && atEnd)
-        placeCaret();
+    const bool atEnd = m_replaced || bar->value() == bar->maximum();
+    const qint64 from = m_changedFrom >= 0 ? std::min(m_changedFrom, m_shown) : m_shown;
+    m_shown = m_text.size() - m_shown > budget ? m_shown + budget : m_text.size();
+    m_changedFrom = -1;
+    m_view->refreshFrom(lineAt(from));
     if (atEnd)
         bar->setValue(bar->maximum());
-    m_updating = false;
+    if (!isPending() && atEnd)
+        placeCaret();
+    m_replaced = false;
     m_pacer->served();
     return !isPending();
-}
-
-int ConsoleMirror::positionBeforeEnd(int count) const
-{
-    const QTextDocument *document = m_view->document();
-    int position = document->characterCount() - 1;
-    for (int i = 0; i < count && position > 0; ++i) {
-        if (DisplayLines::softBreakBefore(document, position))
-            position -= 2;
-        --position;
-    }
-    return qMax(0, position);
 }
 
 void ConsoleMirror::placeCaret()
 {
     // A selection the user is making stays.
-    QTextCursor caret = m_view->textCursor();
-    if (caret.hasSelection())
+    if (m_view->hasSelection())
         return;
-    caret.setPosition(positionBeforeEnd(int(m_line.size()) - m_column));
-    m_view->setTextCursor(caret);
+    m_view->setCaretPosition(m_lineStart + m_column);
     m_caretMoved = false;
 }
 
 void ConsoleMirror::showCursor()
 {
     flush();
-    QTextCursor caret = m_view->textCursor();
-    caret.clearSelection();
-    m_view->setTextCursor(caret);
-    m_updating = true;
+    m_view->setCaretPosition(m_view->caretPosition());
     placeCaret();
-    m_updating = false;
 }
 
 QString ConsoleMirror::text()
 {
     flush();
-    return DisplayLines::textOf(m_view->document());
+    QString text = QString::fromLatin1(m_text);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    return text;
 }
 
-void ConsoleMirror::onTextChanged()
+bool ConsoleMirror::lineEnd(qint64 start, qint64 *end, qint64 *next) const
 {
-    if (m_updating)
-        return;
-    QTextDocument *document = m_view->document();
-    if (document->isEmpty()) {
-        // Emptied by someone else: what was collected came before and goes with the rest.
-        m_replace = false;
-        m_cut = 0;
-        m_pending.clear();
-        m_pendingLineStart = 0;
-        m_line.clear();
-        m_column = 0;
-        return;
+    const char *text = m_text.constData();
+    const qint64 stop = std::min(m_shown, start + DisplayLines::SoftBreakChars);
+    for (qint64 i = start; i < stop; ++i) {
+        if (isLineEnd(text[i])) {
+            *end = i;
+            *next = i + 1;
+            return true;
+        }
     }
-    if (m_replace)
-        return; // the replacement still to come overrules the change
-    // Changed by someone else: the last line is what they left, and then what is still to come.
-    const QString shown = DisplayLines::textOf(document);
-    const QString shownLine = shown.mid(shown.lastIndexOf(QLatin1Char('\n')) + 1);
-    m_cut = qMin(m_cut, int(shownLine.size()));
-    if (m_pendingLineStart > 0)
-        return; // the last line is still to come whole
-    const int tail = int(m_line.size()) - m_column;
-    m_line = shownLine.left(shownLine.size() - m_cut) + m_pending;
-    m_column = qMax(0, int(m_line.size()) - tail);
+    if (stop == start + DisplayLines::SoftBreakChars && stop < m_shown) {
+        // A full run goes on on the next line, unless a line end follows it.
+        *end = stop;
+        *next = isLineEnd(text[stop]) ? stop + 1 : stop;
+        return true;
+    }
+    *end = *next = m_shown;
+    return false;
+}
+
+void ConsoleMirror::index()
+{
+    qint64 end;
+    qint64 next;
+    while (lineEnd(m_indexed, &end, &next)) {
+        m_indexed = next;
+        if (++m_lines % MarkLines == 0)
+            m_marks.append(m_indexed);
+    }
+}
+
+qint64 ConsoleMirror::lineCount()
+{
+    index();
+    return m_lines + 1;
+}
+
+LineSource::Line ConsoleMirror::line(qint64 index)
+{
+    this->index();
+    index = std::clamp<qint64>(index, 0, m_lines);
+    qint64 start;
+    qint64 end;
+    qint64 next;
+    if (m_nextAfter >= 0 && index == m_nextAfter + 1) {
+        start = m_next;
+    } else {
+        start = m_marks.at(index / MarkLines);
+        for (qint64 skip = index % MarkLines; skip > 0; --skip) {
+            lineEnd(start, &end, &next);
+            start = next;
+        }
+    }
+    Line result;
+    result.start = start;
+    const bool more = lineEnd(start, &end, &next);
+    result.text = QString::fromLatin1(m_text.constData() + start, end - start);
+    result.next = next;
+    if (more) {
+        m_next = next;
+        m_nextAfter = index;
+    }
+    return result;
+}
+
+qint64 ConsoleMirror::lineAt(qint64 position)
+{
+    index();
+    const auto mark = std::upper_bound(m_marks.cbegin(), m_marks.cend(), position);
+    qint64 line = qint64(mark - m_marks.cbegin() - 1) * MarkLines;
+    qint64 start = *(mark - 1);
+    qint64 end;
+    qint64 next;
+    while (lineEnd(start, &end, &next) && next <= position) {
+        start = next;
+        ++line;
+    }
+    return line;
 }

@@ -1,88 +1,108 @@
 #pragma once
 
+#include "ui/LineSource.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
-class QPlainTextEdit;
+class TextArea;
 class UpdatePacer;
 
-// What the board's output does to the console text area, as a terminal shows it: the console
-// keeps a cursor in its last line. A printable character replaces the one at the cursor or
-// goes on at the end, a BS and ESC "[" "D" move the cursor left, ESC "[" "C" right, a CR to the
-// line's start, ESC "[" "K" erases from the cursor to the line's end, and an LF ends the line.
-// A blank after the cursor at the end of the line looks like no character and is not kept, so
-// that the board's BS, blank, BS erases one. Other escape sequences show as their characters.
+// The console's text and what the board's output does to it, as a terminal shows it: the
+// console keeps a cursor in its last line. A printable character replaces the one at the cursor
+// or goes on at the end, a BS and ESC "[" "D" move the cursor left, ESC "[" "C" right, a CR to
+// the line's start, ESC "[" "K" erases from the cursor to the line's end, and an LF ends the
+// line. A blank after the cursor at the end of the line looks like no character and is not
+// kept, so that the board's BS, blank, BS erases one. Other escape sequences show as their
+// characters.
 //
-// The changes are collected and applied at a bounded pace. The text area itself stays the
-// console's text, but for the soft breaks of long lines (DisplayLines), which text() leaves
-// out; this only holds what it does not show yet. When something else changes the text area
-// (a button that empties the console, a cut), the last line is taken from it again; output
-// collected before an emptying is dropped with the rest.
-class ConsoleMirror : public QObject
+// The text is kept here once, a byte per character as the board sent it, and the text area
+// draws the lines it shows from it, broken as DisplayLines says.
+// The text area is brought up to date at a bounded pace; until then it shows the text it was
+// last given the length of. A change the user makes in the text area (a cut, a button that
+// empties it) is made on the text, and the board's line is what it left.
+class ConsoleMirror : public QObject, public LineSource
 {
     Q_OBJECT
   public:
-    explicit ConsoleMirror(QPlainTextEdit *view, QObject *parent = nullptr);
+    explicit ConsoleMirror(TextArea *view, QObject *parent = nullptr);
 
     // One byte of the board's output, or of a typed key shown where the board will put it.
     void show(unsigned char byte);
-    // Shows a character as it is, where the cursor is.
+    // Shows a character as it is, where the cursor is; one beyond Latin-1 shows as "?".
     void write(QChar c);
     void setText(const QString &text);
     void clear() { setText(QString()); }
 
-    // Applies everything collected now.
+    // Shows everything now.
     void flush();
     // Puts the text area's caret on the cursor, in view.
     void showCursor();
-    // The console's text, everything collected included.
+    // The console's text: every line break a line feed, a no-break space a blank.
     QString text();
-    bool isPending() const { return m_replace || m_cut > 0 || !m_pending.isEmpty(); }
+    bool isPending() const { return m_shown < m_text.size() || m_changedFrom >= 0; }
 
-    // The cursor's place in the last line, everything collected included.
-    int cursorColumn() const { return m_column; }
+    // The cursor's place in the last line.
+    int cursorColumn() const { return int(m_column); }
 
-    QPlainTextEdit *view() const { return m_view; }
+    TextArea *view() const { return m_view; }
+
+    // What the text area shows: the text up to the length it was last given.
+    qint64 lineCount() override;
+    Line line(qint64 index) override;
+    qint64 lineAt(qint64 position) override;
+    qint64 size() const override { return m_shown; }
+    void replace(qint64 from, qint64 to, const QString &text) override;
 
   private:
     bool continueEscape(unsigned char byte);
     bool applySequence(unsigned char final);
-    void moveLeft(int count);
-    void moveRight(int count);
-    void eraseToEnd();
+    void moveLeft(qint64 count);
+    void moveRight(qint64 count);
     void lineFeed();
-    void chopLine();
-    // Where the part of the last line that is not shown yet starts in m_pending, and the column
-    // of the last line it starts at.
-    int pendingLineColumn() const
-    {
-        return int(m_line.size() - (m_pending.size() - m_pendingLineStart));
-    }
-    void changed();
+    qint64 lineSize() const { return m_text.size() - m_lineStart; }
+    // Takes the text back to `size` characters.
+    void truncate(qint64 size);
+    // The text from `position` on is not what the text area was given.
+    void changedFrom(qint64 position, bool lines);
+    void findLineStart();
+
+    // The end of the display line that starts at `start`, and where the next one starts; false
+    // for the last line.
+    bool lineEnd(qint64 start, qint64 *end, qint64 *next) const;
+    void index();
 
     void pacedFlush();
-    // Applies what fits in `budget` characters; true when nothing is left.
-    bool catchUp(int budget);
-    // The text area's position before the last `count` characters of its text.
-    int positionBeforeEnd(int count) const;
+    // Shows up to `budget` more characters; true when everything is shown.
+    bool catchUp(qint64 budget);
     void placeCaret();
-    void onTextChanged();
 
-    QPlainTextEdit *m_view;
-    // The last line as it is with everything collected, and the cursor's column in it.
-    QString m_line;
-    int m_column = 0;
-    // Not shown yet: first a replacement of the whole text, or the last m_cut characters of the
-    // shown text taken away; then m_pending added at the end. After its last line feed (at
-    // m_pendingLineStart, 0 when it has none) m_pending holds the end of m_line.
-    bool m_replace = false;
-    int m_cut = 0;
-    QString m_pending;
-    int m_pendingLineStart = 0;
-    bool m_caretMoved = false;
+    TextArea *m_view;
+    QByteArray m_text;
+    // The last line's start in the text, and the cursor's column in it.
+    qint64 m_lineStart = 0;
+    qint64 m_column = 0;
     // An escape sequence begun and not ended yet: it shows once it turns out not to be one the
     // console follows.
-    QString m_escape;
-    bool m_updating = false;
+    QByteArray m_escape;
+
+    // How much of the text the text area was given, and the first position where the text
+    // differs from what it was given (-1: nowhere).
+    qint64 m_shown = 0;
+    qint64 m_changedFrom = -1;
+    bool m_caretMoved = false;
+    // The whole text was set: the text area shows its end.
+    bool m_replaced = false;
+
+    // The start of every MarkLines-th display line of the text given, up to m_indexed, the
+    // start of the display line after the m_lines lines counted.
+    QVector<qint64> m_marks{0};
+    qint64 m_indexed = 0;
+    qint64 m_lines = 0;
+    // The start of the line after m_nextAfter, for reading lines in order.
+    qint64 m_next = 0;
+    qint64 m_nextAfter = -1;
     UpdatePacer *m_pacer;
 };

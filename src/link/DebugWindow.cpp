@@ -1,8 +1,8 @@
 #include "link/DebugWindow.h"
 
-#include "link/PaneView.h"
 #include "link/ReceivePane.h"
 #include "link/TextPane.h"
+#include "ui/PaneView.h"
 #include "ui/TextArea.h"
 
 #include <QPushButton>

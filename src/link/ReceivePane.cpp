@@ -2,9 +2,9 @@
 
 #include "link/DebugWindow.h"
 #include "link/DisplayLines.h"
-#include "link/PaneView.h"
 #include "link/ReceivedBytes.h"
 #include "link/UpdatePacer.h"
+#include "ui/PaneView.h"
 
 #include <QEvent>
 
@@ -50,7 +50,7 @@ int ReceivePane::unitCharacters(qint64 unit, char *out) const
 
 ReceivePane::Step ReceivePane::advance(Walk &walk, QString *shown) const
 {
-    // The same breaks as DisplayLines::shown: a CR and an LF end a line each, a long run is
+    // The display lines' breaks: a CR and an LF end a line each, a long run is
     // continued on a new line, and on the hex pane every sixteenth blank ends a line.
     if (walk.unit >= unitCount())
         return Step::End;

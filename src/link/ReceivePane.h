@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/LineSource.h"
+#include "ui/LineSource.h"
 
 #include <QByteArray>
 #include <QLatin1String>

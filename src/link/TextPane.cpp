@@ -1,22 +1,18 @@
 #include "link/TextPane.h"
 
-#include "link/DisplayLines.h"
 #include "link/UpdatePacer.h"
+#include "ui/TextArea.h"
 
 #include <QEvent>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextCursor>
 
 #include <climits>
 
-TextPane::TextPane(QPlainTextEdit *view, QObject *parent)
+TextPane::TextPane(TextArea *view, QObject *parent)
     : QObject(parent), m_view(view), m_pacer(new UpdatePacer([this] { pacedFlush(); }, this))
 {
-    // The program's appends are not the user's edits; undoing them would drop received text.
-    m_view->document()->setUndoRedoEnabled(false);
     m_view->installEventFilter(this);
-    connect(m_view, &QPlainTextEdit::textChanged, this, &TextPane::takeUserEdit);
+    connect(m_view, &PaneView::edited, this, &TextPane::takeUserEdit);
 }
 
 void TextPane::append(const QString &text)
@@ -64,24 +60,18 @@ bool TextPane::catchUp(int budget)
 {
     if (!m_replace && m_shown == m_model.size())
         return true;
-    m_updating = true;
     QScrollBar *bar = m_view->verticalScrollBar();
     const bool atEnd = m_replace || bar->value() == bar->maximum();
     const int count = int(qMin<qsizetype>(budget, m_model.size() - m_shown));
-    DisplayLines::Tail tail;
-    if (!m_replace)
-        tail = DisplayLines::tailOf(m_view->document());
-    const QString text = DisplayLines::shown(QStringView(m_model).mid(m_shown, count), tail);
-    if (m_replace) {
+    // A CR and an LF are a line break each, also when they come as a pair.
+    QString text = m_model.mid(m_shown, count);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (m_replace)
         m_view->setPlainText(text);
-    } else {
-        QTextCursor cursor(m_view->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text);
-    }
+    else
+        m_view->appendRaw(text);
     if (atEnd)
         bar->setValue(bar->maximum());
-    m_updating = false;
     m_shown += count;
     m_replace = false;
     m_pacer->served();
@@ -97,11 +87,9 @@ bool TextPane::eventFilter(QObject *watched, QEvent *event)
 
 void TextPane::takeUserEdit()
 {
-    if (m_updating)
-        return;
     // The user typed into or cut from the pane: what they see becomes the text, with whatever
     // had not been shown yet added at its end first.
     flush();
-    m_model = DisplayLines::textOf(m_view->document());
+    m_model = m_view->toPlainText();
     m_shown = int(m_model.size());
 }

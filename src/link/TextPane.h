@@ -3,19 +3,18 @@
 #include <QObject>
 #include <QString>
 
-class QPlainTextEdit;
+class TextArea;
 class UpdatePacer;
 
 // The exact text of one text pane. The model is what parsers read (a text widget would hand
 // back a CR as LF and a no-break space as a blank); the widget only mirrors it, brought up to
 // date at a bounded pace so that a byte-by-byte flood costs a few layouts a second, not one per
-// byte, with its lines grouped into paragraphs (DisplayLines). A user edit in the widget
-// becomes the model.
+// byte, every CR and LF a line break of its own. A user edit in the widget becomes the model.
 class TextPane : public QObject
 {
     Q_OBJECT
   public:
-    explicit TextPane(QPlainTextEdit *view, QObject *parent = nullptr);
+    explicit TextPane(TextArea *view, QObject *parent = nullptr);
 
     const QString &text() const { return m_model; }
     void append(const QString &text);
@@ -31,7 +30,7 @@ class TextPane : public QObject
     void flush();
     bool isPending() const { return m_replace || m_shown < m_model.size(); }
 
-    QPlainTextEdit *view() const { return m_view; }
+    TextArea *view() const { return m_view; }
 
     // While the widget is hidden, its update waits until it is shown.
     void setIdleWhileHidden(bool idle) { m_idleWhileHidden = idle; }
@@ -46,11 +45,10 @@ class TextPane : public QObject
     bool catchUp(int budget);
     void takeUserEdit();
 
-    QPlainTextEdit *m_view;
+    TextArea *m_view;
     QString m_model;
     int m_shown = 0; // how much of the model the widget shows
     bool m_replace = false;
-    bool m_updating = false;
     bool m_idleWhileHidden = false;
     UpdatePacer *m_pacer;
 };

@@ -1,38 +1,52 @@
 #include "ui/TextArea.h"
 
-#include "ui/QuietScrollBar.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QTextCursor>
 
-TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
+#include <algorithm>
+
+TextArea::TextArea(QWidget *parent) : PaneView(parent)
 {
-    setTabChangesFocus(true);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The selection shows only while the area has the focus.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Base));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::Text));
     setPalette(p);
+    setSource(&m_own);
+}
+
+void TextArea::setPlainText(const QString &text)
+{
+    LineSource *shown = source();
+    shown->replace(0, shown->size(), text);
+    refresh(true);
 }
 
 void TextArea::appendRaw(const QString &text)
 {
     if (text.isEmpty())
         return;
-    QScrollBar *bar = verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    if (atEnd)
-        bar->setValue(bar->maximum());
+    LineSource *shown = source();
+    const qint64 end = shown->size();
+    // The line that held the last character: a CR there pairs with an LF that comes now.
+    const qint64 changed = shown->lineAt(std::max<qint64>(0, end - 1));
+    shown->replace(end, end, text);
+    refreshFrom(changed);
+}
+
+QString TextArea::toPlainText()
+{
+    QString text;
+    if (source() == &m_own) {
+        // Without the display's own breaks, as the text was given.
+        text = m_own.text();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    } else {
+        text = PaneView::toPlainText();
+    }
+    return text.replace(QChar::Nbsp, QLatin1Char(' '));
 }
 
 void TextArea::keyPressEvent(QKeyEvent *event)
@@ -41,7 +55,7 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    PaneView::keyPressEvent(event);
 }
 
 void TextArea::mousePressEvent(QMouseEvent *event)
@@ -51,12 +65,12 @@ void TextArea::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QPlainTextEdit::mousePressEvent(event);
+    PaneView::mousePressEvent(event);
 }
 
 void TextArea::insertFromMimeData(const QMimeData *source)
 {
     if (m_paste && m_paste(source))
         return;
-    QPlainTextEdit::insertFromMimeData(source);
+    PaneView::insertFromMimeData(source);
 }

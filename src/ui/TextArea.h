@@ -1,11 +1,15 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "ui/PaneView.h"
+#include "ui/PlainText.h"
+
 #include <functional>
 
 // A multi-line text area whose key-down and mouse-down events can be claimed by a handler.
-// A handler that returns true keeps the event from the area's own handling.
-class TextArea : public QPlainTextEdit
+// A handler that returns true keeps the event from the area's own handling. The area shows its
+// own plain text, or the text of a source that a feature keeps (setSource), and draws only the
+// lines on screen.
+class TextArea : public PaneView
 {
     Q_OBJECT
   public:
@@ -20,8 +24,14 @@ class TextArea : public QPlainTextEdit
     // Sees what is pasted (keys, menu, middle click) before the area inserts it.
     void setPasteHandler(PasteHandler handler) { m_paste = std::move(handler); }
 
-    // Appends text at the end without starting a new paragraph, keeping the view at the end.
+    // The text, as the source takes it: the whole of it replaced, or appended at the end
+    // without starting a new line, keeping the view at the end while it is there.
+    void setPlainText(const QString &text);
     void appendRaw(const QString &text);
+    void clear() { setPlainText(QString()); }
+    // The text as shown, each line break a line feed and a no-break space a blank; the breaks
+    // of its own text's long lines are only the display's and are left out.
+    QString toPlainText();
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -29,6 +39,7 @@ class TextArea : public QPlainTextEdit
     void insertFromMimeData(const QMimeData *source) override;
 
   private:
+    PlainText m_own;
     KeyHandler m_keyDown;
     MouseHandler m_mouseDown;
     PasteHandler m_paste;

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "link/LineSource.h"
+#include "ui/LineSource.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QTextLayout>
 #include <memory>
+
+class QMimeData;
 
 // A multi-line text widget that draws its text from a LineSource and keeps the layouts of the
 // lines on screen only, so its memory does not grow with the text. The user reads, selects,
@@ -18,19 +20,25 @@ class PaneView : public QAbstractScrollArea
     explicit PaneView(QWidget *parent = nullptr);
 
     void setSource(LineSource *source);
+    LineSource *source() const { return m_source; }
     // The source changed: only by growing at its end, or (`anywhere`) in any way.
     void refresh(bool anywhere);
+    // The source changed from the line `line` on; the lines before it are as they were.
+    void refreshFrom(qint64 line);
 
     // Every line as shown, each break a line feed.
     QString toPlainText();
     QString selectedText();
     bool hasSelection() const { return m_anchor != m_caret; }
-    bool isReadOnly() const { return false; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
     qint64 caretPosition() const { return m_caret; }
     void setCaretPosition(qint64 position, bool select = false);
     void moveCaretToEnd() { setCaretPosition(m_source ? m_source->size() : 0); }
     // Whether the end of the text is on screen.
     bool endVisible();
+    // Where the caret stands at `position`, in the viewport; empty when it is not on screen.
+    QRect cursorRect(qint64 position);
 
     void copy();
     void cut();
@@ -39,7 +47,13 @@ class PaneView : public QAbstractScrollArea
     void undo() {}
     void removeSelectedText() { insert(QString()); }
 
+  signals:
+    // The user changed the text (typing, cutting, pasting, deleting).
+    void edited();
+
   protected:
+    // What a paste inserts; the clipboard's text by default.
+    virtual void insertFromMimeData(const QMimeData *source);
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -81,4 +95,5 @@ class PaneView : public QAbstractScrollArea
     qint64 m_lines = 1;
     qint64 m_anchor = 0;
     qint64 m_caret = 0;
+    bool m_readOnly = false;
 };

@@ -1,4 +1,4 @@
-#include "link/PaneView.h"
+#include "ui/PaneView.h"
 
 #include "ui/QuietScrollBar.h"
 
@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,6 +22,24 @@ constexpr int Margin = 4;
 bool isWordCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// A key that edits rather than moves, selects or copies.
+bool changesText(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return false;
+    default:
+        return true;
+    }
 }
 } // namespace
 
@@ -95,24 +114,35 @@ void PaneView::updateRange()
 
 void PaneView::refresh(bool anywhere)
 {
+    // Grown at its end: only the last line can have changed, the lines after it are new.
+    refreshFrom(anywhere ? 0 : m_lines - 1);
+}
+
+void PaneView::refreshFrom(qint64 line)
+{
     if (!m_source)
         return;
     QScrollBar *bar = verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
-    if (anywhere) {
+    if (line <= 0) {
         dropLayouts();
-        const qint64 size = m_source->size();
-        m_caret = std::min(m_caret, size);
-        m_anchor = std::min(m_anchor, size);
     } else {
-        // Only the last line can have changed; the lines after it are new.
         for (auto it = m_laid.begin(); it != m_laid.end();)
-            it = it.key() >= m_lines - 1 ? m_laid.erase(it) : std::next(it);
+            it = it.key() >= line ? m_laid.erase(it) : std::next(it);
     }
+    const qint64 size = m_source->size();
+    m_caret = std::min(m_caret, size);
+    m_anchor = std::min(m_anchor, size);
     updateRange();
     if (atEnd)
         bar->setValue(bar->maximum());
     viewport()->update();
+}
+
+void PaneView::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    viewport()->setCursor(readOnly ? Qt::ArrowCursor : Qt::IBeamCursor);
 }
 
 void PaneView::resizeEvent(QResizeEvent *event)
@@ -191,6 +221,28 @@ bool PaneView::endVisible()
     return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
 }
 
+QRect PaneView::cursorRect(qint64 position)
+{
+    if (!m_source)
+        return QRect();
+    const qint64 target = m_source->lineAt(position);
+    int y = Margin;
+    for (qint64 i = verticalScrollBar()->value(); i < m_lines && y < viewport()->height(); ++i) {
+        const Laid &l = laid(i);
+        if (i == target) {
+            const int column = int(std::clamp<qint64>(position - l.line.start, 0,
+                                                      l.line.text.size()));
+            const QTextLine line = l.layout->lineForTextPosition(column);
+            if (!line.isValid())
+                return QRect(Margin, y, 1, l.height);
+            const int x = int(line.cursorToX(column));
+            return QRect(Margin + x, y + int(line.y()), 1, int(std::ceil(line.height())));
+        }
+        y += l.height;
+    }
+    return QRect();
+}
+
 qint64 PaneView::positionAt(const QPoint &point)
 {
     if (!m_source)
@@ -265,7 +317,7 @@ qint64 PaneView::lineMove(int lines)
 
 void PaneView::insert(const QString &text)
 {
-    if (!m_source)
+    if (!m_source || m_readOnly)
         return;
     const qint64 from = std::min(m_anchor, m_caret);
     const qint64 to = std::max(m_anchor, m_caret);
@@ -275,6 +327,7 @@ void PaneView::insert(const QString &text)
     m_caret = m_anchor = from + text.size();
     refresh(true);
     showCaret();
+    emit edited();
 }
 
 QString PaneView::selectedText()
@@ -321,13 +374,23 @@ void PaneView::copy()
 
 void PaneView::cut()
 {
+    if (m_readOnly)
+        return;
     copy();
     removeSelectedText();
 }
 
 void PaneView::paste()
 {
-    QString text = QApplication::clipboard()->text();
+    if (m_readOnly)
+        return;
+    if (const QMimeData *data = QApplication::clipboard()->mimeData())
+        insertFromMimeData(data);
+}
+
+void PaneView::insertFromMimeData(const QMimeData *source)
+{
+    QString text = source->text();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     insert(text);
 }
@@ -355,6 +418,9 @@ void PaneView::keyPressEvent(QKeyEvent *event)
         paste();
     } else if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
+    } else if (m_readOnly && changesText(event)) {
+        event->ignore();
+        return;
     } else {
         switch (event->key()) {
         case Qt::Key_Left:
@@ -420,10 +486,18 @@ void PaneView::keyPressEvent(QKeyEvent *event)
 
 void PaneView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    QClipboard *clipboard = QApplication::clipboard();
+    if (event->button() == Qt::LeftButton) {
         moveCaret(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
-    else
+    } else if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() &&
+               !m_readOnly) {
+        // As X11 text widgets do: the text selected anywhere goes where the user clicks.
+        moveCaret(positionAt(event->position().toPoint()), false);
+        if (const QMimeData *data = clipboard->mimeData(QClipboard::Selection))
+            insertFromMimeData(data);
+    } else {
         QAbstractScrollArea::mousePressEvent(event);
+    }
 }
 
 void PaneView::mouseMoveEvent(QMouseEvent *event)
@@ -452,10 +526,12 @@ void PaneView::mouseDoubleClickEvent(QMouseEvent *event)
 void PaneView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
-    menu.addAction(tr("Cu&t"), this, &PaneView::cut)->setEnabled(hasSelection());
+    const bool editable = !m_readOnly;
+    menu.addAction(tr("Cu&t"), this, &PaneView::cut)->setEnabled(editable && hasSelection());
     menu.addAction(tr("&Copy"), this, &PaneView::copy)->setEnabled(hasSelection());
-    menu.addAction(tr("&Paste"), this, &PaneView::paste);
-    menu.addAction(tr("Delete"), this, &PaneView::removeSelectedText)->setEnabled(hasSelection());
+    menu.addAction(tr("&Paste"), this, &PaneView::paste)->setEnabled(editable);
+    menu.addAction(tr("Delete"), this, &PaneView::removeSelectedText)
+        ->setEnabled(editable && hasSelection());
     menu.addSeparator();
     menu.addAction(tr("Select All"), this, &PaneView::selectAll);
     menu.exec(event->globalPos());
