@@ -10,6 +10,7 @@
 #include "link/Console.h"
 #include "link/DuinoMiteWatch.h"
 #include "link/ProgramTransfer.h"
+#include "link/ReceiveReactions.h"
 #include "link/ReceiveRouter.h"
 #include "link/Session.h"
 #include "link/TrafficWindowToggle.h"
@@ -20,12 +21,29 @@
 #include "utility/BoardInfo.h"
 #include "utility/TransferEngine.h"
 
+namespace
+{
+// Hands the router's bytes to the features that react to them, once they are made.
+class PageReactions : public QObject, public ReceiveReactions
+{
+  public:
+    using QObject::QObject;
+
+    void consoleByte(unsigned char byte) override { console->step(byte); }
+    void utilityByte(unsigned char byte) override { transfer->utilityStep(byte); }
+
+    Console *console = nullptr;
+    TransferEngine *transfer = nullptr;
+};
+} // namespace
+
 void attachFeatures(Session &session)
 {
-    // Serial link and console.
-    auto *router = new ReceiveRouter(session);
+    // Serial link and console. Nothing is received before the window has been made.
+    auto *reactions = new PageReactions(&session);
+    auto *router = new ReceiveRouter(session, *reactions);
     auto *console = new Console(session, *router);
-    QObject::connect(router, &ReceiveRouter::consoleByte, console, &Console::step);
+    reactions->console = console;
     new TrafficWindowToggle(session);
     new DuinoMiteWatch(session);
     new VT100Screen(session, *console);
@@ -36,8 +54,7 @@ void attachFeatures(Session &session)
 
     // Board utilities and file transfer.
     new BoardInfo(session);
-    auto *transfer = new TransferEngine(session);
-    QObject::connect(router, &ReceiveRouter::utilityByte, transfer, &TransferEngine::utilityStep);
+    reactions->transfer = new TransferEngine(session);
 
     // Direct I/O pins.
     new PinSelectors(session);

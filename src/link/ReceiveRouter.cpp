@@ -1,6 +1,7 @@
 #include "link/ReceiveRouter.h"
 
 #include "link/DebugWindow.h"
+#include "link/ReceiveReactions.h"
 #include "link/SerialLink.h"
 #include "link/Session.h"
 #include "link/TextPane.h"
@@ -16,8 +17,8 @@ constexpr unsigned char CR = 13;
 enum Page { MMBasicPage = 0, UtilityPage = 1, DirectIoPage = 2, AppletsPage = 3 };
 } // namespace
 
-ReceiveRouter::ReceiveRouter(Session &session)
-    : QObject(&session), m_session(session),
+ReceiveRouter::ReceiveRouter(Session &session, ReceiveReactions &reactions)
+    : QObject(&session), m_session(session), m_reactions(reactions),
       m_pages(NameResolver(session.controls(), QStringLiteral("ReceiveRouter"))
                   .control<TabPanel>(QStringLiteral("TabPanel1")))
 {
@@ -48,12 +49,12 @@ void ReceiveRouter::Serial1_DataAvailable()
         const auto byte = static_cast<unsigned char>(c);
         switch (page) {
         case MMBasicPage:
-            emit consoleByte(byte);
+            m_reactions.consoleByte(byte);
             break;
         case UtilityPage:
             if (byte != CR)
                 store(byte);
-            emit utilityByte(byte);
+            m_reactions.utilityByte(byte);
             break;
         default:
             if (byte != CR)

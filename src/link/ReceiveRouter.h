@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class ReceiveReactions;
 class Session;
 class TabPanel;
 
@@ -13,7 +14,7 @@ class ReceiveRouter : public QObject
 {
     Q_OBJECT
   public:
-    explicit ReceiveRouter(Session &session);
+    ReceiveRouter(Session &session, ReceiveReactions &reactions);
 
     void Serial1_DataAvailable();
 
@@ -24,16 +25,11 @@ class ReceiveRouter : public QObject
     // board floods the line); the rest is read by a drain queued behind those events.
     static constexpr int MaxBytesPerDrain = 4096;
 
-  signals:
-    // A byte for the console's own handling (echo, backspace, page prompt, clear screen).
-    void consoleByte(unsigned char byte);
-    // A byte for the transfer engine's reaction, given after the byte has been stored.
-    void utilityByte(unsigned char byte);
-
   private:
     void scheduleDrain();
 
     Session &m_session;
+    ReceiveReactions &m_reactions;
     TabPanel *m_pages;
     bool m_drainScheduled = false;
     bool m_stored = false;
