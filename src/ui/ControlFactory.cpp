@@ -1,6 +1,7 @@
 #include "ui/ControlFactory.h"
 
 #include "ui/Canvas.h"
+#include "ui/ComboBox.h"
 #include "ui/LineWidget.h"
 #include "ui/LinkLabel.h"
 #include "ui/ShapeWidget.h"
@@ -102,7 +103,7 @@ QObject *ControlFactory::create(ControlKind kind, QWidget *parent)
         return button;
     }
     case ControlKind::ComboBox:
-        return new QComboBox(parent);
+        return new ComboBox(parent);
     case ControlKind::Label:
         return new LinkLabel(parent);
     case ControlKind::TextField:
@@ -146,7 +147,10 @@ void ControlFactory::applyTextSettings(QObject *control, ControlKind kind, const
     font.setBold(d.bold.value_or(kind == ControlKind::Label));
     font.setItalic(d.italic);
     font.setUnderline(d.underline);
-    w->setFont(font);
+    if (kind == ControlKind::ComboBox)
+        static_cast<ComboBox *>(w)->setFirstFont(font);
+    else
+        w->setFont(font);
 }
 
 void ControlFactory::applyDesign(QObject *control, ControlKind kind, const ControlDesign &d)
@@ -168,11 +172,10 @@ void ControlFactory::applyDesign(QObject *control, ControlKind kind, const Contr
         break;
     }
     case ControlKind::ComboBox: {
-        auto *combo = static_cast<QComboBox *>(w);
-        combo->setEditable(d.editable.value_or(false));
-        if (combo->isEditable()) {
+        auto *combo = static_cast<ComboBox *>(w);
+        if (d.editable.value_or(false)) {
+            combo->makeEditableWithoutCompleter();
             combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setCompleter(nullptr);
         }
         combo->addItems(d.items);
         combo->setCurrentIndex(d.items.isEmpty() ? -1 : d.selectedIndex);
