@@ -48,6 +48,7 @@ class TestConsole : public QObject
     void arrowAndEditingKeysGoOutAsSequences();
     void ctrlCBreaksUnlessTextIsSelected_data();
     void ctrlCBreaksUnlessTextIsSelected();
+    void wordsAreSelectedWithCtrlShiftAndCopied();
     void pastedTextIsTyped_data();
     void pastedTextIsTyped();
 
@@ -276,6 +277,25 @@ void TestConsole::ctrlCBreaksUnlessTextIsSelected()
     QCOMPARE(board().received(), sent);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
     QCOMPARE(consoleText(w()), QString("> abc"));
+}
+
+void TestConsole::wordsAreSelectedWithCtrlShiftAndCopied()
+{
+    QVERIFY(sendAndWait("10 PRINT x_1\r\n> run it"));
+    QCOMPARE(consoleText(w()), QString("10 PRINT x_1\n> run it"));
+    board().setSilent(true);
+    // From the end: back over "it" and "run", then forward again over "run ".
+    type(w(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "");
+    type(w(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "");
+    type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
+    QCOMPARE(QApplication::clipboard()->text(), QString("run it"));
+    area()->setCaretPosition(3);
+    type(w(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "");
+    type(w(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "");
+    type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
+    QCOMPARE(QApplication::clipboard()->text(), QString("PRINT x_1"));
+    settle();
+    QCOMPARE(board().received(), QByteArray()); // selecting and copying is not typing
 }
 
 void TestConsole::pastedTextIsTyped_data()

@@ -6,8 +6,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -230,8 +230,8 @@ QRect PaneView::cursorRect(qint64 position)
     for (qint64 i = verticalScrollBar()->value(); i < m_lines && y < viewport()->height(); ++i) {
         const Laid &l = laid(i);
         if (i == target) {
-            const int column = int(std::clamp<qint64>(position - l.line.start, 0,
-                                                      l.line.text.size()));
+            const int column =
+                int(std::clamp<qint64>(position - l.line.start, 0, l.line.text.size()));
             const QTextLine line = l.layout->lineForTextPosition(column);
             if (!line.isValid())
                 return QRect(Margin, y, 1, l.height);
@@ -313,6 +313,32 @@ qint64 PaneView::lineMove(int lines)
     const qint64 target = std::clamp<qint64>(at + lines, 0, m_source->lineCount() - 1);
     const LineSource::Line there = m_source->line(target);
     return there.start + std::min<qint64>(column, there.text.size());
+}
+
+qint64 PaneView::wordMove(int direction)
+{
+    // To the start of the word before the caret, or past the end of the word after it, as text
+    // widgets move with Ctrl; a line's start or end stops the move.
+    const LineSource::Line line = m_source->line(m_source->lineAt(m_caret));
+    const qint64 length = line.text.size();
+    qint64 at = m_caret - line.start;
+    const auto wordAt = [&](qint64 i) { return isWordCharacter(line.text.at(i)); };
+    if (direction < 0) {
+        if (at == 0)
+            return m_caret - 1;
+        while (at > 0 && !wordAt(at - 1))
+            --at;
+        while (at > 0 && wordAt(at - 1))
+            --at;
+    } else {
+        if (at >= length)
+            return line.next;
+        while (at < length && wordAt(at))
+            ++at;
+        while (at < length && !wordAt(at))
+            ++at;
+    }
+    return line.start + at;
 }
 
 void PaneView::insert(const QString &text)
@@ -424,10 +450,10 @@ void PaneView::keyPressEvent(QKeyEvent *event)
     } else {
         switch (event->key()) {
         case Qt::Key_Left:
-            moveCaret(m_caret - 1, shift);
+            moveCaret(control ? wordMove(-1) : m_caret - 1, shift);
             break;
         case Qt::Key_Right:
-            moveCaret(m_caret + 1, shift);
+            moveCaret(control ? wordMove(1) : m_caret + 1, shift);
             break;
         case Qt::Key_Up:
             moveCaret(lineMove(-1), shift);

@@ -88,6 +88,7 @@ class PaneView : public QAbstractScrollArea
     void showCaret();
     void moveCaret(qint64 position, bool select);
     qint64 lineMove(int lines);
+    qint64 wordMove(int direction);
 
     LineSource *m_source = nullptr;
     QHash<qint64, Laid> m_laid;
