@@ -49,6 +49,8 @@ class TestConsole : public QObject
     void ctrlCBreaksUnlessTextIsSelected_data();
     void ctrlCBreaksUnlessTextIsSelected();
     void wordsAreSelectedWithCtrlShiftAndCopied();
+    void typedKeyRepaintsOnlyItsLine();
+    void caretShowsOnceAfterALineEnd();
     void pastedTextIsTyped_data();
     void pastedTextIsTyped();
 
@@ -296,6 +298,73 @@ void TestConsole::wordsAreSelectedWithCtrlShiftAndCopied()
     QCOMPARE(QApplication::clipboard()->text(), QString("PRINT x_1"));
     settle();
     QCOMPARE(board().received(), QByteArray()); // selecting and copying is not typing
+}
+
+namespace
+{
+// What a widget painted, added up.
+class PaintProbe : public QObject
+{
+  public:
+    explicit PaintProbe(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+} // namespace
+
+void TestConsole::typedKeyRepaintsOnlyItsLine()
+{
+    // A full console, the view at its end: what changes is the prompt's line, and only that
+    // line is drawn again, not the whole view.
+    QByteArray lines;
+    for (int i = 0; i < 60; ++i)
+        lines += "line " + QByteArray::number(i) + "\r\n";
+    QVERIFY(QTest::qWaitForWindowExposed(&m_t->window()));
+    QVERIFY(sendAndWait(lines + "> "));
+    QCOMPARE(consoleText(w()).section('\n', -1), QString("> "));
+    PaintProbe probe(area()->viewport());
+    area()->viewport()->update();
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.painted.isEmpty(), 5000);
+    probe.painted = QRegion();
+    const QRect prompt = area()->cursorRect(area()->caretPosition());
+    typeText(w(), "x");
+    QVERIFY(board().waitForReceived("x"));
+    QVERIFY(board().waitFor([&] { return console(w())->echoesDue().isEmpty(); }));
+    QCOMPARE(consoleText(w()).section('\n', -1), QString("> x"));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.painted.contains(prompt.center()), 5000);
+    QVERIFY2(probe.painted.boundingRect().height() <= 2 * prompt.height(),
+             qPrintable(QString::number(probe.painted.boundingRect().height())));
+}
+
+void TestConsole::caretShowsOnceAfterALineEnd()
+{
+    // The board's cursor at the start of a new line: the caret is there, not also at the end of
+    // the line before.
+    QVERIFY(QTest::qWaitForWindowExposed(&m_t->window()));
+    m_t->window().activateWindow();
+    area()->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(area()->hasFocus(), 5000);
+    QVERIFY(sendAndWait("abc\r\n"));
+    QCOMPARE(consoleText(w()), QString("abc\n"));
+    QCOMPARE(area()->caretPosition(), 4);
+    const QImage image = area()->viewport()->grab().toImage();
+    const QColor background = area()->palette().color(QPalette::Base);
+    const auto inked = [&](const QRect &caret) {
+        for (int y = caret.top(); y <= caret.bottom(); ++y) {
+            if (image.pixelColor(caret.left(), y) != background)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(inked(area()->cursorRect(4)));
+    QVERIFY(!inked(area()->cursorRect(3)));
 }
 
 void TestConsole::pastedTextIsTyped_data()

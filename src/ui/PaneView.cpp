@@ -133,10 +133,41 @@ void PaneView::refreshFrom(qint64 line)
     const qint64 size = m_source->size();
     m_caret = std::min(m_caret, size);
     m_anchor = std::min(m_anchor, size);
+    const int top = bar->value();
     updateRange();
     if (atEnd)
         bar->setValue(bar->maximum());
-    viewport()->update();
+    // A view that scrolled is painted again whole; one that stays put only from the first line
+    // that changed on.
+    if (line <= 0 || bar->value() != top)
+        viewport()->update();
+    else
+        updateRows(line, m_lines);
+}
+
+void PaneView::updateRows(qint64 first, qint64 last)
+{
+    // Where the last paint put the rows; rows after the last one painted start where it ended.
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    if (m_rows.isEmpty() || first < m_rows.first().index) {
+        viewport()->update();
+        return;
+    }
+    int top = -1;
+    int bottom = m_rows.last().bottom;
+    for (const Row &row : m_rows) {
+        if (row.index == first)
+            top = row.top;
+        if (row.index == last)
+            bottom = row.bottom;
+    }
+    if (top < 0)
+        top = first > m_rows.last().index ? m_rows.last().bottom : 0;
+    if (last >= m_rows.last().index)
+        bottom = height;
+    if (bottom > top)
+        viewport()->update(0, top, width, bottom - top);
 }
 
 void PaneView::setReadOnly(bool readOnly)
@@ -170,7 +201,7 @@ void PaneView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void PaneView::paintEvent(QPaintEvent *)
+void PaneView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
@@ -187,6 +218,12 @@ void PaneView::paintEvent(QPaintEvent *)
     int y = Margin;
     for (qint64 i = verticalScrollBar()->value(); i < m_lines && y < viewport()->height(); ++i) {
         const Laid &l = laid(i);
+        m_rows.append({i, y, y + l.height});
+        y += l.height;
+        // Only the rows that need it are drawn again.
+        if (!event->region().intersects(QRect(0, m_rows.last().top, viewport()->width(), l.height)))
+            continue;
+        const int top = m_rows.last().top;
         const qint64 length = l.line.text.size();
         QVector<QTextLayout::FormatRange> ranges;
         if (selecting) {
@@ -195,14 +232,12 @@ void PaneView::paintEvent(QPaintEvent *)
             if (end > start)
                 ranges.append({int(start), int(end - start), selected});
         }
-        l.layout->draw(&painter, QPointF(Margin, y), ranges);
-        const bool caretHere = m_caret >= l.line.start &&
-                               (m_caret < l.line.next || i == m_lines - 1 ||
-                                (m_caret == l.line.next && l.line.next > l.line.start + length));
+        l.layout->draw(&painter, QPointF(Margin, top), ranges);
+        // Where the next line starts, the caret is on the next line.
+        const bool caretHere =
+            m_caret >= l.line.start && (m_caret < l.line.next || i == m_lines - 1);
         if (caretHere && hasFocus())
-            l.layout->drawCursor(&painter, QPointF(Margin, y), int(m_caret - l.line.start));
-        m_rows.append({i, y});
-        y += l.height;
+            l.layout->drawCursor(&painter, QPointF(Margin, top), int(m_caret - l.line.start));
     }
     // Only the lines on screen keep their layouts.
     if (m_laid.size() > 4 * m_rows.size() + 64) {
@@ -276,11 +311,25 @@ void PaneView::moveCaret(qint64 position, bool select)
 {
     if (!m_source)
         return;
+    const qint64 caret = m_caret;
+    const bool selected = hasSelection();
     m_caret = std::clamp<qint64>(position, 0, m_source->size());
     if (!select)
         m_anchor = m_caret;
+    const int top = verticalScrollBar()->value();
     showCaret();
-    viewport()->update();
+    if (verticalScrollBar()->value() != top)
+        return; // painted again whole
+    // The rows from where the caret was to where it is, and a selection's rows.
+    qint64 first = m_source->lineAt(std::min(caret, m_caret));
+    qint64 last = m_source->lineAt(std::max(caret, m_caret));
+    if (selected || hasSelection()) {
+        first = std::min(first, m_source->lineAt(m_anchor));
+        last = std::max(last, m_source->lineAt(m_anchor));
+        if (selected)
+            viewport()->update(); // the selection it had may have reached anywhere
+    }
+    updateRows(first, last);
 }
 
 void PaneView::showCaret()

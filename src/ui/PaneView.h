@@ -76,11 +76,14 @@ class PaneView : public QAbstractScrollArea
     struct Row {
         qint64 index;
         int top;
+        int bottom;
     };
 
     const Laid &laid(qint64 index);
     void dropLayouts() { m_laid.clear(); }
     void updateRange();
+    // Repaints the lines from `first` to `last` where they are on screen.
+    void updateRows(qint64 first, qint64 last);
     qint64 lastTop();
     int textWidth() const;
     qint64 positionAt(const QPoint &point);
