@@ -31,7 +31,8 @@
 //    (figure: at most 3 bytes per received byte), and for 8 MB that wait while a board page
 //    shows, written in pieces of 64 and of 576 bytes (figure: at most 1.1 bytes per byte).
 // 5. Start-up, each in a fresh process: from the start of the process to the first paint of
-//    the main window, against a bare window of the same size. Figure: at most 1.5 times.
+//    the main window, against a bare window of the same size, fastest of 15 runs taking turns.
+//    Figure: at most 1.5 times.
 //
 // Exits with 1 when a figure is missed.
 
@@ -798,23 +799,30 @@ bool runAll(Line &line, const Options &o)
         }
     }
     if (o.runs("startup")) {
-        std::printf(
-            "\nStart-up to the first paint, fastest of 5 fresh processes each (load %.1f)\n",
-            loadAverage());
-        double bare = 0;
-        double keldra = 0;
-        for (int run = 0; run < 5; ++run) {
-            const double b =
-                runChild({QStringLiteral("--child-startup"), QStringLiteral("bare")}).toDouble();
-            const double k =
-                runChild({QStringLiteral("--child-startup"), QStringLiteral("keldra")}).toDouble();
-            bare = run == 0 ? b : std::min(bare, b);
-            keldra = run == 0 ? k : std::min(keldra, k);
+        // A start-up lasts a few tens of milliseconds, so a busy machine moves single runs by
+        // as much; the two take turns, and the fastest of many counts.
+        constexpr int Runs = 15;
+        std::printf("\nStart-up to the first paint, fastest of %d fresh processes each (load "
+                    "%.1f)\n",
+                    Runs, loadAverage());
+        QList<double> bare;
+        QList<double> keldra;
+        for (int run = 0; run < Runs; ++run) {
+            bare
+                << runChild({QStringLiteral("--child-startup"), QStringLiteral("bare")}).toDouble();
+            keldra << runChild({QStringLiteral("--child-startup"), QStringLiteral("keldra")})
+                          .toDouble();
         }
-        const bool startOk = bare > 0 && keldra > 0 && keldra <= 1.5 * bare;
+        std::sort(bare.begin(), bare.end());
+        std::sort(keldra.begin(), keldra.end());
+        const bool startOk =
+            bare.first() > 0 && keldra.first() > 0 && keldra.first() <= 1.5 * bare.first();
         allOk = allOk && startOk;
-        std::printf("bare window %.3f s, main window %.3f s: %.2f times (bound 1.5)  %s\n", bare,
-                    keldra, bare > 0 ? keldra / bare : 0.0, verdict(startOk));
+        std::printf("bare window %.3f s, main window %.3f s: %.2f times (bound 1.5), medians "
+                    "%.3f s and %.3f s  %s\n",
+                    bare.first(), keldra.first(),
+                    bare.first() > 0 ? keldra.first() / bare.first() : 0.0, bare.at(Runs / 2),
+                    keldra.at(Runs / 2), verdict(startOk));
     }
     return allOk;
 }
