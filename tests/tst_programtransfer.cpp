@@ -87,6 +87,7 @@ class TestProgramTransfer : public QObject
     void incompleteListingWritesNothing();
     void saveDuringABurstSavesTheListing_data();
     void saveDuringABurstSavesTheListing();
+    void promptBeforeTheEchoIsNotTheListingsEnd();
     void failedSaveLeavesTheOldFile_data();
     void failedSaveLeavesTheOldFile();
     void saveProposesTheBoardsBaseName_data();
@@ -628,7 +629,6 @@ void TestProgramTransfer::incompleteListingWritesNothing()
 void TestProgramTransfer::saveDuringABurstSavesTheListing_data()
 {
     QTest::addColumn<QByteArray>("burst");
-    QTest::addColumn<int>("replyDelay"); // how long the board takes to answer "list"
 
     QByteArray everyValue;
     for (int i = 0; i < 256 * 1024; ++i)
@@ -639,23 +639,19 @@ void TestProgramTransfer::saveDuringABurstSavesTheListing_data()
 
     // Each ends as a board does when it goes back to its prompt and reads the next command.
     const QByteArray end = "\r\n> ";
-    QTest::newRow("every byte value") << everyValue + end << 0;
+    QTest::newRow("every byte value") << everyValue + end;
     QTest::newRow("text then backspaces")
-        << QByteArray(32 * 1024, 'x') + QByteArray(32 * 1024, '\b') + end << 0;
-    QTest::newRow("lines edited with BS and ESC") << edited + end << 0;
-    // The earlier output's prompt is all there is at the first look; it is not the listing's.
-    QTest::newRow("earlier answer, board slow to list") << QByteArray(" 1\r\n> ") << 250;
+        << QByteArray(32 * 1024, 'x') + QByteArray(32 * 1024, '\b') + end;
+    QTest::newRow("lines edited with BS and ESC") << edited + end;
 }
 
 // Save is pressed while the board's earlier output is still on its way: the listing follows it.
 void TestProgramTransfer::saveDuringABurstSavesTheListing()
 {
     QFETCH(QByteArray, burst);
-    QFETCH(int, replyDelay);
 
     const QStringList program = {"10 PRINT \"A\"", "20 GOTO 10"};
     board().setProgram(program);
-    board().setReplyDelay(replyDelay);
     const QString path = m_dir->filePath(QStringLiteral("burst.bas"));
     m_w->platform().saveAnswers << path;
     board().send(burst);
@@ -665,6 +661,28 @@ void TestProgramTransfer::saveDuringABurstSavesTheListing()
     QCOMPARE(m_w->platform().saveRequests.size(), 1);
     QCOMPARE(readFile(path), (program.join('\n') + "\n\n").toLatin1());
     QVERIFY(board().transmitted().endsWith(SimBoard::prompt()));
+}
+
+// At the save's first look the buffer holds only the end of an earlier answer, prompt and
+// all; the board's listing comes after that look.
+void TestProgramTransfer::promptBeforeTheEchoIsNotTheListingsEnd()
+{
+    board().setByteHook([](char) { return true; }); // the test plays the board
+    const auto unhook = qScopeGuard([&] { board().setByteHook({}); });
+    const QString path = m_dir->filePath(QStringLiteral("late.bas"));
+    m_w->platform().saveAnswers << path;
+    QTimer *timer2 = m_w->timer(QStringLiteral("Timer2"));
+    QSignalSpy looked(timer2, &QTimer::timeout);
+
+    board().send(" 1\r\n> ");
+    m_w->click(QStringLiteral("SaveButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(looked.size() >= 1, 5000);
+    board().send("list\r\n10 PRINT 1\r\n> ");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !timer2->isActive() && (!m_w->platform().saveRequests.isEmpty() || !noNoticeShows()), 5000);
+
+    QVERIFY(noNoticeShows());
+    QCOMPARE(readFile(path), QByteArray("10 PRINT 1\n\n"));
 }
 
 void TestProgramTransfer::failedSaveLeavesTheOldFile_data()
