@@ -1,9 +1,20 @@
 #include "app/App.h"
 
 #include "app/BuildMoment.h"
+#include "app/FontConfigWarmup.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
 #include "ui/CompactStyle.h"
+
+namespace
+{
+// The font configuration is read aside before the application object is made.
+int &withFontConfigStarted(int &argc)
+{
+    FontConfigWarmup::start();
+    return argc;
+}
+} // namespace
 
 void App::prepareEnvironment()
 {
@@ -21,7 +32,8 @@ void App::applyLook(QApplication &app)
     app.setFont(font);
 }
 
-App::App(int &argc, char **argv, Platform &platform) : QApplication(argc, argv)
+App::App(int &argc, char **argv, Platform &platform)
+    : QApplication(withFontConfigStarted(argc), argv)
 {
     setApplicationName(QStringLiteral("Keldra"));
     applyLook(*this);
