@@ -44,6 +44,7 @@ class TestConsole : public QObject
     void keysThatAreNotTyping();
     void controlKeysGoOutAsTheirCharacters_data();
     void controlKeysGoOutAsTheirCharacters();
+    void keyBeyondLatin1ShowsAsTheBoardTookIt();
     void arrowAndEditingKeysGoOutAsSequences_data();
     void arrowAndEditingKeysGoOutAsSequences();
     void ctrlCBreaksUnlessTextIsSelected_data();
@@ -213,6 +214,21 @@ void TestConsole::controlKeysGoOutAsTheirCharacters()
     QCOMPARE(board().received(), text.toLatin1());
     QCOMPARE(consoleText(w()), console);
     QCOMPARE(w().session().state.antiecho, console.isEmpty() ? 0 : 1);
+}
+
+void TestConsole::keyBeyondLatin1ShowsAsTheBoardTookIt()
+{
+    // The console holds the board's bytes: a key with no Latin-1 byte goes out as its UTF-8
+    // bytes and shows as the board echoes them, a character each, as the board's line holds it.
+    QVERIFY(sendAndWait("> "));
+    type(w(), Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)));
+    QVERIFY(board().waitForReceived("\xE2\x82\xAC"));
+    const QString echo = QString::fromLatin1("\xE2\x82\xAC");
+    QVERIFY(board().waitFor([&] { return buffer()->text() == "> " + echo; }));
+    settle();
+    QCOMPARE(consoleText(w()), "> " + echo);
+    QCOMPARE(console(w())->mirror()->cursorColumn(), 5);
+    QCOMPARE(w().session().state.antiecho, 0);
 }
 
 void TestConsole::arrowAndEditingKeysGoOutAsSequences_data()
