@@ -171,7 +171,7 @@ void ConsoleMirror::changedFrom(qint64 position, bool lines)
             m_marks.removeLast();
         m_indexed = m_marks.last();
         m_lines = qint64(m_marks.size() - 1) * MarkLines;
-        m_nextAfter = -1;
+        m_block = -1;
     }
     if (position < m_shown)
         m_changedFrom = m_changedFrom < 0 ? position : std::min(m_changedFrom, position);
@@ -189,7 +189,7 @@ void ConsoleMirror::setText(const QString &text)
     m_marks = {0};
     m_indexed = 0;
     m_lines = 0;
-    m_nextAfter = -1;
+    m_block = -1;
     // Shown from its start, as any text that is not shown yet.
     m_shown = 0;
     m_changedFrom = 0;
@@ -319,31 +319,32 @@ qint64 ConsoleMirror::lineCount()
     return m_lines + 1;
 }
 
+qint64 ConsoleMirror::lineStart(qint64 index)
+{
+    // The widget reads the lines on screen one after another, from the last one up too: the
+    // starts of the lines from the mark before them on are kept.
+    const qint64 block = index / MarkLines;
+    if (m_block != block) {
+        m_block = block;
+        m_blockStarts = {m_marks.at(block)};
+    }
+    qint64 end;
+    qint64 next;
+    while (m_blockStarts.size() <= index % MarkLines) {
+        lineEnd(m_blockStarts.last(), &end, &next);
+        m_blockStarts.append(next);
+    }
+    return m_blockStarts.at(index % MarkLines);
+}
+
 LineSource::Line ConsoleMirror::line(qint64 index)
 {
     this->index();
-    index = std::clamp<qint64>(index, 0, m_lines);
-    qint64 start;
-    qint64 end;
-    qint64 next;
-    if (m_nextAfter >= 0 && index == m_nextAfter + 1) {
-        start = m_next;
-    } else {
-        start = m_marks.at(index / MarkLines);
-        for (qint64 skip = index % MarkLines; skip > 0; --skip) {
-            lineEnd(start, &end, &next);
-            start = next;
-        }
-    }
     Line result;
-    result.start = start;
-    const bool more = lineEnd(start, &end, &next);
-    result.text = QString::fromLatin1(m_text.constData() + start, end - start);
-    result.next = next;
-    if (more) {
-        m_next = next;
-        m_nextAfter = index;
-    }
+    result.start = lineStart(std::clamp<qint64>(index, 0, m_lines));
+    qint64 end;
+    lineEnd(result.start, &end, &result.next);
+    result.text = QString::fromLatin1(m_text.constData() + result.start, end - result.start);
     return result;
 }
 
@@ -352,12 +353,7 @@ qint64 ConsoleMirror::lineAt(qint64 position)
     index();
     const auto mark = std::upper_bound(m_marks.cbegin(), m_marks.cend(), position);
     qint64 line = qint64(mark - m_marks.cbegin() - 1) * MarkLines;
-    qint64 start = *(mark - 1);
-    qint64 end;
-    qint64 next;
-    while (lineEnd(start, &end, &next) && next <= position) {
-        start = next;
+    while (line < m_lines && lineStart(line + 1) <= position)
         ++line;
-    }
     return line;
 }

@@ -73,6 +73,7 @@ class ConsoleMirror : public QObject, public LineSource
     // for the last line.
     bool lineEnd(qint64 start, qint64 *end, qint64 *next) const;
     void index();
+    qint64 lineStart(qint64 index);
 
     void pacedFlush();
     // Shows up to `budget` more characters; true when everything is shown.
@@ -101,8 +102,8 @@ class ConsoleMirror : public QObject, public LineSource
     QVector<qint64> m_marks{0};
     qint64 m_indexed = 0;
     qint64 m_lines = 0;
-    // The start of the line after m_nextAfter, for reading lines in order.
-    qint64 m_next = 0;
-    qint64 m_nextAfter = -1;
+    // The starts of the lines after mark m_block, as far as they were read.
+    qint64 m_block = -1;
+    QVector<qint64> m_blockStarts;
     UpdatePacer *m_pacer;
 };
