@@ -1,5 +1,8 @@
 #include "ui/CompactStyle.h"
 
+#include "ui/DeferredIconEngine.h"
+
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -49,4 +52,21 @@ QRect CompactStyle::subControlRect(ComplexControl control, const QStyleOptionCom
     else if (subControl == SC_ComboBoxArrow)
         rect.adjust(EditFromArrow, 0, 0, 0);
     return rect;
+}
+
+QIcon CompactStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                                 const QWidget *widget) const
+{
+    // An option (its direction) is gone by the time the icon is read; the toolkit's own
+    // buttons ask without one.
+    if ((standardIcon != SP_ToolBarHorizontalExtensionButton &&
+         standardIcon != SP_ToolBarVerticalExtensionButton) ||
+        option)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    QPointer<const CompactStyle> style(this);
+    QPointer<const QWidget> owner(widget);
+    return QIcon(new DeferredIconEngine([style, owner, standardIcon] {
+        return style ? style->QProxyStyle::standardIcon(standardIcon, nullptr, owner.data())
+                     : QIcon();
+    }));
 }

@@ -19,4 +19,7 @@ class CompactStyle : public QProxyStyle
                          const QWidget *widget) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
                          SubControl subControl, const QWidget *widget) const override;
+    // The extension buttons' icons, read when first drawn: a menu bar seldom shows its own.
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                       const QWidget *widget) const override;
 };
