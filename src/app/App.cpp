@@ -2,6 +2,7 @@
 
 #include "app/BuildMoment.h"
 #include "app/FontConfigWarmup.h"
+#include "app/ImageReaderWarmup.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
 #include "ui/CompactStyle.h"
@@ -35,6 +36,7 @@ void App::applyLook(QApplication &app)
 App::App(int &argc, char **argv, Platform &platform)
     : QApplication(withFontConfigStarted(argc), argv)
 {
+    ImageReaderWarmup::start();
     setApplicationName(QStringLiteral("Keldra"));
     applyLook(*this);
     m_menuBar = new MenuBar1;
@@ -50,6 +52,7 @@ QDateTime App::BuildDate()
 App::~App()
 {
     m_window.reset();
+    ImageReaderWarmup::finish();
 }
 
 int App::run()
