@@ -394,9 +394,21 @@ void TestTraffic::scrollBarRepaintsWhenItsHandleMoves()
     grow(10);
     QCOMPARE(bar->value(), bar->maximum());
     QCOMPARE(paints, 0);
-    // Moved, it shows where it is.
+    // Moved, it shows where it is, and it alone repaints: it draws every pixel of its own, the
+    // same on any background, so the pane's frame beneath it need not be drawn first.
+    int framePaints = 0;
+    PaintCounter frameCounter(buffer->view(), framePaints);
     bar->setValue(0);
     QTRY_VERIFY(paints > 0);
+    QCOMPARE(framePaints, 0);
+    QImage drawn[2];
+    const QColor backgrounds[2] = {Qt::magenta, Qt::green};
+    for (int i = 0; i < 2; ++i) {
+        drawn[i] = QImage(bar->size(), QImage::Format_ARGB32);
+        drawn[i].fill(backgrounds[i]);
+        bar->render(&drawn[i]);
+    }
+    QVERIFY(drawn[0] == drawn[1]);
 }
 
 void TestTraffic::receiveBufferSearchesItsTextAndTheBytesAfterIt_data()

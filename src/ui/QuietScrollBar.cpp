@@ -1,11 +1,23 @@
 #include "ui/QuietScrollBar.h"
 
+#include <QEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
 QuietScrollBar::QuietScrollBar(Qt::Orientation orientation, QWidget *parent)
     : QScrollBar(orientation, parent)
 {
+}
+
+bool QuietScrollBar::event(QEvent *event)
+{
+    const bool handled = QScrollBar::event(event);
+    // The style fills every pixel of the bar, so a change of its handle need not repaint the
+    // frame, the page and the window beneath it first. Set once the style has polished it,
+    // which clears it.
+    if (event->type() == QEvent::Polish)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
 }
 
 QuietScrollBar::Look QuietScrollBar::look() const

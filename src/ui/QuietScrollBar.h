@@ -2,9 +2,10 @@
 
 #include <QScrollBar>
 
-// A scroll bar that repaints only when it would look different. A text widget that grows at a
-// steady pace changes its range with every update, and a scroll bar repaints itself whole for
-// any change, though after the first few screens its handle stays at the bottom pixel for pixel.
+// A scroll bar that repaints only when it would look different, and then only itself. A text
+// widget that grows at a steady pace changes its range with every update, and a scroll bar
+// repaints itself whole for any change, though after the first few screens its handle stays at
+// the bottom pixel for pixel.
 class QuietScrollBar : public QScrollBar
 {
     Q_OBJECT
@@ -12,6 +13,7 @@ class QuietScrollBar : public QScrollBar
     explicit QuietScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
 
   protected:
+    bool event(QEvent *event) override;
     void sliderChange(SliderChange change) override;
 
   private:
