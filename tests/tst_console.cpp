@@ -5,7 +5,7 @@
 #include "link/Console.h"
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
-#include "link/DisplayLines.h"
+#include "ui/DisplayLines.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "ui/TextArea.h"

@@ -4,7 +4,7 @@
 
 #include "link/AnswerText.h"
 #include "link/DebugWindow.h"
-#include "link/DisplayLines.h"
+#include "ui/DisplayLines.h"
 #include "link/ReceiveRouter.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"

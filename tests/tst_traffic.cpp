@@ -3,7 +3,7 @@
 
 #include "app/MenuBar1.h"
 #include "link/DebugWindow.h"
-#include "link/DisplayLines.h"
+#include "ui/DisplayLines.h"
 #include "link/TextPane.h"
 #include "ui/PaneView.h"
 #include "ui/TextArea.h"

@@ -1,6 +1,6 @@
 #include "link/ConsoleMirror.h"
 
-#include "link/DisplayLines.h"
+#include "ui/DisplayLines.h"
 #include "link/UpdatePacer.h"
 #include "ui/TextArea.h"
 

@@ -1,7 +1,7 @@
 #include "link/ReceivePane.h"
 
 #include "link/DebugWindow.h"
-#include "link/DisplayLines.h"
+#include "ui/DisplayLines.h"
 #include "link/ReceivedBytes.h"
 #include "link/UpdatePacer.h"
 #include "ui/PaneView.h"

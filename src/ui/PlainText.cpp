@@ -1,5 +1,7 @@
 #include "ui/PlainText.h"
 
+#include "ui/DisplayLines.h"
+
 #include <algorithm>
 
 namespace
@@ -55,7 +57,7 @@ void PlainText::index(qint64 position)
                 ++i;
             m_starts.append(i + 1);
             run = 0;
-        } else if (run == SoftBreakChars) {
+        } else if (run == DisplayLines::SoftBreakChars) {
             m_starts.append(i);
             run = 1;
         } else {

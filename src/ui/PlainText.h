@@ -6,13 +6,11 @@
 #include <QVector>
 
 // A text area's own text: a plain text whose lines end at LF, CR or the pair CR LF, as a text
-// document takes them. A run of SoftBreakChars without a line end goes on on the next display
-// line, so that the widget never lays out a line that grows without bound.
+// document takes them. A run of DisplayLines::SoftBreakChars without a line end goes on on the next
+// display line, so that the widget never lays out a line that grows without bound.
 class PlainText : public LineSource
 {
   public:
-    static constexpr int SoftBreakChars = 256;
-
     const QString &text() const { return m_text; }
 
     qint64 lineCount() override { return m_starts.size(); }
