@@ -1,8 +1,7 @@
 #include "app/App.h"
 
 #include "app/BuildMoment.h"
-#include "app/FontConfigWarmup.h"
-#include "app/ImageReaderWarmup.h"
+#include "app/HeadStart.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
 #include "ui/CompactStyle.h"
@@ -12,7 +11,7 @@ namespace
 // The font configuration is read aside before the application object is made.
 int &withFontConfigStarted(int &argc)
 {
-    FontConfigWarmup::start();
+    HeadStart::fontConfig();
     return argc;
 }
 } // namespace
@@ -36,7 +35,7 @@ void App::applyLook(QApplication &app)
 App::App(int &argc, char **argv, Platform &platform)
     : QApplication(withFontConfigStarted(argc), argv)
 {
-    ImageReaderWarmup::start();
+    HeadStart::imagePlugins();
     setApplicationName(QStringLiteral("Keldra"));
     applyLook(*this);
     m_menuBar = new MenuBar1;
@@ -52,7 +51,7 @@ QDateTime App::BuildDate()
 App::~App()
 {
     m_window.reset();
-    ImageReaderWarmup::finish();
+    HeadStart::finish();
 }
 
 int App::run()
