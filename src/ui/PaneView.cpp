@@ -53,6 +53,7 @@ PaneView::PaneView(QWidget *parent) : QAbstractScrollArea(parent)
     setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(1);
+    m_mono.setFont(font());
 }
 
 void PaneView::setSource(LineSource *source)
@@ -73,6 +74,17 @@ const PaneView::Laid &PaneView::laid(qint64 index)
         return *found;
     Laid laid;
     laid.line = m_source->line(index);
+    qreal height = 0;
+    if (m_mono.takes(laid.line.text, textWidth()))
+        height = m_mono.lineHeight();
+    else
+        height = layOut(laid);
+    laid.height = std::max(int(std::ceil(height)), fontMetrics().lineSpacing());
+    return *m_laid.insert(index, laid);
+}
+
+qreal PaneView::layOut(const Laid &laid) const
+{
     laid.layout = std::make_shared<QTextLayout>(laid.line.text, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -87,13 +99,21 @@ const PaneView::Laid &PaneView::laid(qint64 index)
         height += line.height();
     }
     laid.layout->endLayout();
-    laid.height = std::max(int(std::ceil(height)), fontMetrics().lineSpacing());
-    return *m_laid.insert(index, laid);
+    return height;
+}
+
+QTextLayout &PaneView::layoutOf(const Laid &laid) const
+{
+    if (!laid.layout)
+        layOut(laid);
+    return *laid.layout;
 }
 
 qint64 PaneView::lastTop()
 {
     // The top line that shows the last line at the bottom.
+    if (!m_source)
+        return 0;
     const int room = viewport()->height() - 2 * Margin;
     int height = 0;
     for (qint64 i = m_lines - 1; i >= 0; --i) {
@@ -191,6 +211,7 @@ void PaneView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_mono.setFont(font());
         dropLayouts();
         updateRange();
     }
@@ -232,12 +253,17 @@ void PaneView::paintEvent(QPaintEvent *event)
             if (end > start)
                 ranges.append({int(start), int(end - start), selected});
         }
-        l.layout->draw(&painter, QPointF(Margin, top), ranges);
         // Where the next line starts, the caret is on the next line.
         const bool caretHere =
-            m_caret >= l.line.start && (m_caret < l.line.next || i == m_lines - 1);
-        if (caretHere && hasFocus())
-            l.layout->drawCursor(&painter, QPointF(Margin, top), int(m_caret - l.line.start));
+            hasFocus() && m_caret >= l.line.start && (m_caret < l.line.next || i == m_lines - 1);
+        if (!l.layout && ranges.isEmpty() && !caretHere) {
+            m_mono.draw(painter, QPointF(Margin, top), l.line.text);
+            continue;
+        }
+        QTextLayout &layout = layoutOf(l);
+        layout.draw(&painter, QPointF(Margin, top), ranges);
+        if (caretHere)
+            layout.drawCursor(&painter, QPointF(Margin, top), int(m_caret - l.line.start));
     }
     // Only the lines on screen keep their layouts.
     if (m_laid.size() > 4 * m_rows.size() + 64) {
@@ -267,7 +293,7 @@ QRect PaneView::cursorRect(qint64 position)
         if (i == target) {
             const int column =
                 int(std::clamp<qint64>(position - l.line.start, 0, l.line.text.size()));
-            const QTextLine line = l.layout->lineForTextPosition(column);
+            const QTextLine line = layoutOf(l).lineForTextPosition(column);
             if (!line.isValid())
                 return QRect(Margin, y, 1, l.height);
             const int x = int(line.cursorToX(column));
@@ -292,9 +318,10 @@ qint64 PaneView::positionAt(const QPoint &point)
     const Laid &l = laid(row.index);
     const qreal y = std::clamp<qreal>(point.y() - row.top, 0, l.height - 1);
     int column = 0;
-    for (int n = 0; n < l.layout->lineCount(); ++n) {
-        const QTextLine line = l.layout->lineAt(n);
-        if (y < line.y() + line.height() || n == l.layout->lineCount() - 1) {
+    const QTextLayout &layout = layoutOf(l);
+    for (int n = 0; n < layout.lineCount(); ++n) {
+        const QTextLine line = layout.lineAt(n);
+        if (y < line.y() + line.height() || n == layout.lineCount() - 1) {
             column = line.xToCursor(point.x() - Margin);
             break;
         }

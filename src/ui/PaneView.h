@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/LineSource.h"
+#include "ui/MonoLines.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -69,7 +70,8 @@ class PaneView : public QAbstractScrollArea
   private:
     struct Laid {
         LineSource::Line line;
-        std::shared_ptr<QTextLayout> layout;
+        // Made when the line is not one for MonoLines, or is selected or holds the caret.
+        mutable std::shared_ptr<QTextLayout> layout;
         int height = 0;
     };
     // A line on screen, where the last paint put it.
@@ -80,6 +82,9 @@ class PaneView : public QAbstractScrollArea
     };
 
     const Laid &laid(qint64 index);
+    // Lays the line out with a QTextLayout; gives its height.
+    qreal layOut(const Laid &laid) const;
+    QTextLayout &layoutOf(const Laid &laid) const;
     void dropLayouts() { m_laid.clear(); }
     void updateRange();
     // Repaints the lines from `first` to `last` where they are on screen.
@@ -94,6 +99,7 @@ class PaneView : public QAbstractScrollArea
     qint64 wordMove(int direction);
 
     LineSource *m_source = nullptr;
+    MonoLines m_mono;
     QHash<qint64, Laid> m_laid;
     QVector<Row> m_rows;
     qint64 m_lines = 1;

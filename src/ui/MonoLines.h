@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QString>
+
+#include <array>
+
+class QPainter;
+
+// Lays out and draws a line of Latin-1 text in a fixed-pitch font without shaping it: one
+// glyph per character, one advance apart. It takes a font only when a QTextLayout of every such
+// character gives exactly those glyphs at exactly those places, so what it draws is what a
+// QTextLayout draws, at a fraction of the cost. Lines it does not take (control characters,
+// a line that would wrap, a font that kerns or joins letters) are the QTextLayout's.
+class MonoLines
+{
+  public:
+    void setFont(const QFont &font);
+    bool usable() const { return m_usable; }
+    // Whether `text` is drawn here, as one line within `width`.
+    bool takes(const QString &text, int width) const;
+    // The height of a line that is taken, as a one-line QTextLayout gives it.
+    qreal lineHeight() const { return m_lineHeight; }
+    // Draws `text` (one that is taken) with the painter's pen, its layout's origin at `origin`.
+    void draw(QPainter &painter, const QPointF &origin, const QString &text);
+
+  private:
+    bool calibrate(const QFont &font);
+
+    bool m_usable = false;
+    QFont m_font;
+    QRawFont m_raw;
+    std::array<quint32, 256> m_glyphs{}; // 0: not drawn here
+    qreal m_advance = 0;
+    qreal m_baseline = 0;
+    qreal m_lineHeight = 0;
+    QGlyphRun m_run;
+    QVector<quint32> m_indexes;
+    QVector<QPointF> m_positions;
+};
