@@ -39,7 +39,7 @@ App::App(int &argc, char **argv, Platform &platform)
     setApplicationName(QStringLiteral("Keldra"));
     applyLook(*this);
     m_menuBar = new MenuBar1;
-    m_window = std::make_unique<Window1>(platform);
+    m_window = std::make_unique<Window1>(platform, Window1::Making::ShownPageFirst);
     m_window->attachMenuBar(m_menuBar);
 }
 

@@ -23,12 +23,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace
@@ -36,13 +40,80 @@ namespace
 const char *const CreditText = " - from Harrowline, the makers of VELMORA and BRISKAL - ";
 const char *const PageCaptions[] = {"MMBasic", "Utility", "Direct I/O",
                                     "Applets", "VELMORA", "BRISKAL"};
+
+// The tabs of the creation order: none (the serial port and the timers), the window itself,
+// then the pages.
+constexpr int NoTab = -1;
+constexpr int OnWindow = 0;
+constexpr int FirstPage = 1;
+constexpr std::initializer_list<int> EveryTab = {NoTab, OnWindow, 1, 2, 3, 4, 5, 6};
+
+// What a user does that a handler could take: a key, a press, a wheel turn, a drop, a close.
+// The pointer coming over the window is none: a window being shown under it gets that too.
+bool isUserAction(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-Window1::Window1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform)
+Window1::Window1(Platform &platform, Making making, QWidget *parent)
+    : QMainWindow(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("Window1"));
     Layout();
-    CreateControls();
+    m_backdrops = std::make_unique<Backdrops>(m_content->palette().window().color());
+    if (making == Making::AtOnce) {
+        CreateControls(EveryTab);
+        finishMaking();
+        return;
+    }
+    CreateControls({OnWindow, FirstPage});
+    relayout();
+    m_toComplete = true;
+    // A press or a key that comes before the rest is made finds the window complete.
+    qApp->installEventFilter(this);
+}
+
+void Window1::complete()
+{
+    if (!m_toComplete)
+        return;
+    m_toComplete = false;
+    qApp->removeEventFilter(this);
+    const QSet<QObject *> shown(m_order.cbegin(), m_order.cend());
+    CreateControls(EveryTab);
+    restoreTabOrder();
+    finishMaking();
+    // What showing the window did for the controls it had, done for those made since.
+    for (QObject *control : qAsConst(m_order)) {
+        if (!control->isWidgetType() || shown.contains(control))
+            continue;
+        static_cast<QWidget *>(control)->ensurePolished();
+    }
+}
+
+void Window1::finishMaking()
+{
+    m_backdrops.reset();
     bindShellHandlers();
     m_session = new Session(*m_serial, *this, m_platform, *this, this);
     attachFeatures(*m_session);
@@ -70,21 +141,32 @@ void Window1::Layout()
     resize(DesignWidth, DesignHeight);
 }
 
-void Window1::CreateControls()
+void Window1::CreateControls(std::initializer_list<int> tabs)
 {
-    const std::vector<std::vector<ControlDesign>> tables = {
-        windowLevelDesign(), mmbasicPageDesign(), utilityPageDesign(), directIoPageDesign(),
-        appletsPageDesign(), velmoraPageDesign(), briskalPageDesign()};
-    for (const auto &table : tables)
-        for (const ControlDesign &d : table)
+    using Table = std::vector<ControlDesign> (*)();
+    static constexpr Table tables[] = {windowLevelDesign,  mmbasicPageDesign, utilityPageDesign,
+                                       directIoPageDesign, appletsPageDesign, velmoraPageDesign,
+                                       briskalPageDesign};
+    const auto wanted = [&tabs](int tab) {
+        return std::find(tabs.begin(), tabs.end(), tab) != tabs.end();
+    };
+    for (int tab = OnWindow; tab < int(std::size(tables)); ++tab) {
+        if (!wanted(tab) || (m_designsRead & (1u << tab)))
+            continue;
+        m_designsRead |= 1u << tab;
+        for (const ControlDesign &d : tables[tab]())
             m_designs.insert(d.name, d);
+    }
 
     QHash<QString, TimerDesign> timers;
-    for (const TimerDesign &t : timerDesigns())
-        timers.insert(t.name, t);
+    if (wanted(NoTab))
+        for (const TimerDesign &t : timerDesigns())
+            timers.insert(t.name, t);
 
-    Backdrops backdrops(m_content->palette().window().color());
+    Backdrops &backdrops = *m_backdrops;
     for (const CreationEntry &entry : creationOrder()) {
+        if (!wanted(entry.tab) || m_controls.contains(entry.name))
+            continue;
         QWidget *parent = entry.tab < 0 ? this : parentForTab(entry.tab);
         // The layout sits below the serial link, so its factory cannot make it.
         QObject *control = entry.kind == ControlKind::SerialPort
@@ -92,7 +174,6 @@ void Window1::CreateControls()
                                : ControlFactory::create(entry.kind, parent);
         control->setObjectName(entry.name);
         m_controls.insert(entry.name, control);
-        m_order.append(control);
         m_kinds.insert(entry.name, entry.kind);
         m_tabs.insert(entry.name, entry.tab);
 
@@ -126,6 +207,25 @@ void Window1::CreateControls()
         default:
             break;
         }
+    }
+    m_order.clear();
+    for (const CreationEntry &entry : creationOrder())
+        if (QObject *control = m_controls.value(entry.name))
+            m_order.append(control);
+}
+
+void Window1::restoreTabOrder()
+{
+    // Controls made later join the end of the window's focus chain; Tab walks them in the
+    // creation order all the same.
+    QWidget *previous = nullptr;
+    for (QObject *control : qAsConst(m_order)) {
+        auto *w = qobject_cast<QWidget *>(control);
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
     }
 }
 
@@ -217,8 +317,19 @@ void Window1::relayout()
     }
 }
 
+bool Window1::event(QEvent *event)
+{
+    // Painted, the window has shown what it first needs; the rest is made at the next turn of
+    // the event loop.
+    if (m_toComplete && event->type() == QEvent::Paint)
+        QMetaObject::invokeMethod(this, &Window1::complete, Qt::QueuedConnection);
+    return QMainWindow::event(event);
+}
+
 bool Window1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_toComplete && isUserAction(*event))
+        complete();
     if (watched == m_content && event->type() == QEvent::Resize)
         relayout();
     return QMainWindow::eventFilter(watched, event);
@@ -258,6 +369,7 @@ void Window1::Event_Close()
 
 void Window1::closeEvent(QCloseEvent *event)
 {
+    complete();
     if (!m_closing) {
         m_closing = true;
         if (m_session->hasTrafficWindow())

@@ -9,6 +9,9 @@
 #include <QMainWindow>
 #include <QVector>
 
+#include <memory>
+
+class Backdrops;
 class QComboBox;
 class QMenuBar;
 class QTimer;
@@ -27,8 +30,18 @@ class Window1 : public QMainWindow, public ControlRegistry
     static constexpr int DesignWidth = 853;
     static constexpr int DesignHeight = 733;
 
-    explicit Window1(Platform &platform, QWidget *parent = nullptr);
+    // How the window is made: all at once, or the window with the page shown first made and
+    // shown before the rest, which follows right after the first paint (or before the first
+    // press or key, should one come sooner), so that the window shows in about half the time.
+    enum class Making { AtOnce, ShownPageFirst };
+
+    explicit Window1(Platform &platform, Making making = Making::AtOnce, QWidget *parent = nullptr);
     ~Window1() override;
+
+    // Whether every control, the session and the features are there.
+    bool isComplete() const { return m_session != nullptr; }
+    // Makes what is still to be made; nothing once the window is complete.
+    void complete();
 
     Session &session() const { return *m_session; }
     Platform &platform() const { return m_platform; }
@@ -64,12 +77,16 @@ class Window1 : public QMainWindow, public ControlRegistry
     static constexpr const char *OpenFailedNotice = "OpenFailedNotice";
 
   protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void Layout();
-    void CreateControls();
+    // Makes the controls of the creation order that lie on one of `tabs` and are not made yet.
+    void CreateControls(std::initializer_list<int> tabs);
+    void restoreTabOrder();
+    void finishMaking();
     void bindShellHandlers();
     void relayout();
     QWidget *parentForTab(int tab) const;
@@ -84,6 +101,9 @@ class Window1 : public QMainWindow, public ControlRegistry
     QHash<QString, ControlDesign> m_designs;
     QHash<QString, ControlKind> m_kinds;
     QHash<QString, int> m_tabs;
+    unsigned m_designsRead = 0;             // bit n: the designs of tab n
+    std::unique_ptr<Backdrops> m_backdrops; // while controls are being made
+    bool m_toComplete = false;
     Session *m_session = nullptr; // a child, so that the features are found among the window's
     QVector<Platform::PortInfo> m_ports;
     bool m_closing = false;

@@ -18,12 +18,15 @@ void TestWindow::prepareApplication()
     App::applyLook(*qApp);
 }
 
-TestWindow::TestWindow(bool openPort)
+TestWindow::TestWindow(bool openPort, Window1::Making making)
 {
     prepareApplication();
     m_platform.ports = {{QStringLiteral("sim"), m_board.slavePath()}};
-    m_window = std::make_unique<Window1>(m_platform);
+    m_window = std::make_unique<Window1>(m_platform, making);
     m_window->show();
+    // Made in two, the window completes after its first paint.
+    if (!QTest::qWaitFor([this] { return m_window->isComplete(); }, 10000))
+        qWarning("The window was not completed after its first paint.");
     if (openPort) {
         m_window->OpenSerial_Action();
         QTest::qWait(10);

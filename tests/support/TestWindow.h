@@ -18,7 +18,7 @@ class TestWindow
     // Applies the program's look (style, font) once per test process.
     static void prepareApplication();
 
-    explicit TestWindow(bool openPort = true);
+    explicit TestWindow(bool openPort = true, Window1::Making making = Window1::Making::AtOnce);
     ~TestWindow();
 
     Window1 &window() { return *m_window; }
