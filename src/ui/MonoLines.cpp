@@ -29,7 +29,14 @@ void MonoLines::setFont(const QFont &font)
     if (m_usable && font == m_font)
         return;
     m_font = font;
-    m_usable = calibrate(font);
+    m_usable.reset();
+}
+
+bool MonoLines::usable()
+{
+    if (!m_usable)
+        m_usable = calibrate(m_font);
+    return *m_usable;
 }
 
 bool MonoLines::calibrate(const QFont &font)
@@ -91,9 +98,13 @@ bool MonoLines::calibrate(const QFont &font)
     return line.isValid() && line.height() == m_lineHeight;
 }
 
-bool MonoLines::takes(const QString &text, int width) const
+bool MonoLines::takes(const QString &text, int width)
 {
-    if (!m_usable)
+    // An empty line has no glyph to draw, and a layout gives it the same height; a view that
+    // shows nothing yet (a console at start-up) has the font tried only for its first text.
+    if (text.isEmpty() && !m_usable)
+        return false;
+    if (!usable())
         return false;
     // A line that comes near the width could wrap: the layout decides.
     if ((text.size() + 1) * m_advance > width)

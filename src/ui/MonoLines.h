@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QPainter;
 
@@ -18,9 +19,12 @@ class MonoLines
 {
   public:
     void setFont(const QFont &font);
-    bool usable() const { return m_usable; }
+    // Whether the font is taken. It is tried the first time this is asked (or takes()), not
+    // when it is set: trying lays out every character three times, a few milliseconds that a
+    // view being made with no line to show yet, or given another font at once, need not spend.
+    bool usable();
     // Whether `text` is drawn here, as one line within `width`.
-    bool takes(const QString &text, int width) const;
+    bool takes(const QString &text, int width);
     // The height of a line that is taken, as a one-line QTextLayout gives it.
     qreal lineHeight() const { return m_lineHeight; }
     // Draws `text` (one that is taken) with the painter's pen, its layout's origin at `origin`.
@@ -29,7 +33,7 @@ class MonoLines
   private:
     bool calibrate(const QFont &font);
 
-    bool m_usable = false;
+    std::optional<bool> m_usable; // none: not tried yet
     QFont m_font;
     QRawFont m_raw;
     std::array<quint32, 256> m_glyphs{}; // 0: not drawn here
