@@ -6,8 +6,16 @@
 #include "app/Window1.h"
 #include "ui/CompactStyle.h"
 
+#include <QThreadPool>
+
 namespace
 {
+// Qt's raster engine shares a fill of more than about a hundred lines out over the global
+// thread pool, which starts up to one thread per core for it. The window's fills are small
+// enough that starting and waking those threads costs more than they save: measured, the
+// first paint comes 2 to 4 ms sooner with two of them than with fifteen.
+constexpr int FillThreads = 2;
+
 // The font configuration is read aside before the application object is made.
 int &withFontConfigStarted(int &argc)
 {
@@ -35,6 +43,7 @@ void App::applyLook(QApplication &app)
 App::App(int &argc, char **argv, Platform &platform)
     : QApplication(withFontConfigStarted(argc), argv)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(FillThreads);
     HeadStart::imagePlugins();
     setApplicationName(QStringLiteral("Keldra"));
     applyLook(*this);
