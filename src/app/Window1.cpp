@@ -99,13 +99,13 @@ void Window1::complete()
         return;
     m_toComplete = false;
     qApp->removeEventFilter(this);
-    const QSet<QObject *> shown(m_order.cbegin(), m_order.cend());
+    const QSet<QObject *> madeFirst(m_order.cbegin(), m_order.cend());
     CreateControls(EveryTab);
     restoreTabOrder();
     finishMaking();
     // What showing the window did for the controls it had, done for those made since.
     for (QObject *control : qAsConst(m_order)) {
-        if (!control->isWidgetType() || shown.contains(control))
+        if (!control->isWidgetType() || madeFirst.contains(control))
             continue;
         static_cast<QWidget *>(control)->ensurePolished();
     }
