@@ -393,6 +393,9 @@ Latency pressesDuringFlood(Line &line, const QByteArray &data, int periodMs = 10
     // Until the widgets have caught up: they show a flood in slices after it has been read.
     const bool all =
         runUntil([&] { return buffer->size() >= expected.size() && s.caughtUp(); }, 120000);
+    // A burst taken sooner than a press is due, or a press still on its way: the presses go on
+    // until one has come after the last, so that every run times at least one.
+    runUntil([&] { return probe >= 1 && dueNs < 0; }, 5000);
     probes.stop();
     ticks.stop();
     ::waitpid(writer, nullptr, 0);
