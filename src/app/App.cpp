@@ -13,7 +13,8 @@ namespace
 // Qt's raster engine shares a fill of more than about a hundred lines out over the global
 // thread pool, which starts up to one thread per core for it. The window's fills are small
 // enough that starting and waking those threads costs more than they save: measured, the
-// first paint comes 2 to 4 ms sooner with two of them than with fifteen.
+// first paint comes 2 to 4 ms sooner with two of them than with fifteen, and fewer wake-ups
+// of idle threads cost less for each repaint too.
 constexpr int FillThreads = 2;
 
 // The font configuration is read aside before the application object is made.
@@ -32,6 +33,7 @@ void App::prepareEnvironment()
 
 void App::applyLook(QApplication &app)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(FillThreads);
     app.setStyle(new CompactStyle);
     // "System" in the layout is this font: an Arial-metric face keeps captions inside boxes
     // that were drawn for a narrow desktop font.
@@ -43,7 +45,6 @@ void App::applyLook(QApplication &app)
 App::App(int &argc, char **argv, Platform &platform)
     : QApplication(withFontConfigStarted(argc), argv)
 {
-    QThreadPool::globalInstance()->setMaxThreadCount(FillThreads);
     HeadStart::imagePlugins();
     setApplicationName(QStringLiteral("Keldra"));
     applyLook(*this);

@@ -17,7 +17,8 @@ class App : public QApplication
     // The layout was drawn at 72 dpi, where a point is a pixel; must run before the
     // application object exists.
     static void prepareEnvironment();
-    // The Fusion style and the font that stands for "System".
+    // The Fusion style, the font that stands for "System" and the threads the raster engine
+    // shares its larger fills out to.
     static void applyLook(QApplication &app);
 
     App(int &argc, char **argv, Platform &platform);
