@@ -117,7 +117,7 @@ bool MonoLines::takes(const QString &text, int width)
 
 void MonoLines::draw(QPainter &painter, const QPointF &origin, const QString &text)
 {
-    // A layout draws no trailing blanks; neither need we.
+    // Blanks at the end show nothing.
     int length = int(text.size());
     while (length > 0 && text.at(length - 1) == QLatin1Char(' '))
         --length;
@@ -129,8 +129,9 @@ void MonoLines::draw(QPainter &painter, const QPointF &origin, const QString &te
         m_indexes[i] = m_glyphs[text.at(i).unicode()];
         m_positions[i] = QPointF(i * m_advance, m_baseline);
     }
+    // The run points at the two arrays rather than sharing them, so that the next line resizes
+    // them in place instead of copying them away from the run.
     m_run.setRawFont(m_raw);
-    m_run.setGlyphIndexes(m_indexes);
-    m_run.setPositions(m_positions);
+    m_run.setRawData(m_indexes.constData(), m_positions.constData(), length);
     painter.drawGlyphRun(origin, m_run);
 }
