@@ -5,9 +5,9 @@
 #include "link/Console.h"
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
-#include "ui/DisplayLines.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
+#include "ui/DisplayLines.h"
 #include "ui/TextArea.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 
 #include "link/AnswerText.h"
 #include "link/DebugWindow.h"
-#include "ui/DisplayLines.h"
 #include "link/ReceiveRouter.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
+#include "ui/DisplayLines.h"
 #include "ui/PaneView.h"
 #include "ui/TabPanel.h"
 #include "ui/TextArea.h"

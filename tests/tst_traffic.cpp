@@ -3,8 +3,8 @@
 
 #include "app/MenuBar1.h"
 #include "link/DebugWindow.h"
-#include "ui/DisplayLines.h"
 #include "link/TextPane.h"
+#include "ui/DisplayLines.h"
 #include "ui/PaneView.h"
 #include "ui/TextArea.h"
 

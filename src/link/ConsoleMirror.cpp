@@ -1,7 +1,7 @@
 #include "link/ConsoleMirror.h"
 
-#include "ui/DisplayLines.h"
 #include "link/UpdatePacer.h"
+#include "ui/DisplayLines.h"
 #include "ui/TextArea.h"
 
 #include <QScrollBar>

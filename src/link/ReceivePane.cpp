@@ -1,9 +1,9 @@
 #include "link/ReceivePane.h"
 
 #include "link/DebugWindow.h"
-#include "ui/DisplayLines.h"
 #include "link/ReceivedBytes.h"
 #include "link/UpdatePacer.h"
+#include "ui/DisplayLines.h"
 #include "ui/PaneView.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <cmath>
+#include <algorithm>
 
 namespace
 {
