@@ -2,6 +2,8 @@
 #include "applets/SpiExchange.h"
 #include "applets/VoltmeterReading.h"
 #include "link/AnswerText.h"
+#include "link/BoardReply.h"
+#include "link/BoardText.h"
 #include "pins/PinAnswer.h"
 #include "utility/BoardAnswer.h"
 #include "utility/BoardInfoAnswer.h"
@@ -23,6 +25,15 @@ class TestAnswers : public QObject
     void basicVal_data();
     void basicVal();
     void midNeverReadsTheRest();
+
+    void replyAsShown_data();
+    void replyAsShown();
+    void errorLines_data();
+    void errorLines();
+    void userTextBytes_data();
+    void userTextBytes();
+    void fieldText_data();
+    void fieldText();
 
     void boardInfoRows_data();
     void boardInfoRows();
@@ -466,6 +477,138 @@ void TestAnswers::boardPortBytes()
     QFETCH(QString, buffer);
     QFETCH(QString, line);
     QTEST(BoardPortAnswer::bytes(buffer, BoardPortAnswer::echoLength(line)), "bytes");
+}
+
+void TestAnswers::replyAsShown_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "Error: Unknown command"
+                           << "Error: Unknown command";
+    QTest::newRow("recorded error line") << "\x1b[?25h\x1b[0mError: Unknown command\r"
+                                         << "Error: Unknown command";
+    QTest::newRow("title, BEL-ended") << "\x1b]0;MMBasic - Untitled\x07> "
+                                      << "> ";
+    QTest::newRow("title, ST-ended") << "\x1b]0;x\x1b\\> "
+                                     << "> ";
+    QTest::newRow("colour") << "\x1b[31mred\x1b[0m"
+                            << "red";
+    QTest::newRow("BEL and BS") << "ab\x07\x08"
+                                << "ab";
+    QTest::newRow("cut-off CSI") << "abc\x1b[2"
+                                 << "abc";
+    QTest::newRow("cut-off OSC") << "abc\x1b]0;title"
+                                 << "abc";
+    QTest::newRow("two-byte escape") << "\x1b"
+                                        "7abc"
+                                     << "abc";
+    QTest::newRow("tab kept") << "a\tb"
+                              << "a\tb";
+    QTest::newRow("Latin-1 kept") << QString::fromLatin1("caf\xe9")
+                                  << QString::fromLatin1("caf\xe9");
+}
+
+void TestAnswers::replyAsShown()
+{
+    QFETCH(QString, line);
+    QTEST(BoardReply::shown(line), "shown");
+}
+
+void TestAnswers::errorLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("plain") << "xmodem receive \"x\"\nError: Argument count\n> "
+                           << "Error: Argument count";
+    QTest::newRow("escape-prefixed")
+        << "auto\n\x1b[?25h\x1b[0mError: Unknown command\n\x1b]0;MMBasic - Untitled\x07> "
+        << "Error: Unknown command";
+    QTest::newRow("with CRs") << "drive \"b:\"\r\nError: Cannot find drive\r\n> "
+                              << "Error: Cannot find drive";
+    QTest::newRow("in line") << " 1\nError in line 20: Divide by zero\n> "
+                             << "Error in line 20: Divide by zero";
+    QTest::newRow("indented") << "  Error : x"
+                              << "Error : x";
+    QTest::newRow("file named ERROR.BAS") << "files\nERROR.BAS    120\n> "
+                                          << "";
+    QTest::newRow("word in printed text") << "print \"Error handling\"\nError handling\n> "
+                                          << "";
+    QTest::newRow("word later in the line") << "No Error: here"
+                                            << "";
+    QTest::newRow("lower case") << "error: not the board's"
+                                << "";
+    QTest::newRow("in line without number") << "Error in line x: y"
+                                            << "";
+    QTest::newRow("nothing") << ""
+                             << "";
+}
+
+void TestAnswers::errorLines()
+{
+    QFETCH(QString, text);
+    QTEST(BoardReply::errorLine(text), "error");
+}
+
+void TestAnswers::userTextBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("leftOut");
+    QTest::newRow("plain") << "print 1" << QByteArray("print 1") << 0;
+    QTest::newRow("en dash") << QString::fromUtf8("rem 1–2") << QByteArray("rem 1-2") << 0;
+    QTest::newRow("em dash") << QString::fromUtf8("a—b") << QByteArray("a-b") << 0;
+    QTest::newRow("curly quotes") << QString::fromUtf8("print “hi” ‘x’")
+                                  << QByteArray("print \"hi\" 'x'") << 0;
+    QTest::newRow("ellipsis") << QString::fromUtf8("wait…") << QByteArray("wait...") << 0;
+    QTest::newRow("no-break space") << QString::fromUtf8("a\u00a0b") << QByteArray("a b") << 0;
+    QTest::newRow("Latin-1 letter") << QString::fromLatin1("caf\xe9") << QByteArray("caf\xe9") << 0;
+    QTest::newRow("C1 control") << QString(QChar(0x93)) << QByteArray() << 1;
+    QTest::newRow("beyond Latin-1") << QString::fromUtf8("a€b✓") << QByteArray("ab") << 2;
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("x😀y") << QByteArray("xy") << 1;
+    QTest::newRow("controls are keys")
+        << QString("\t\x03\x1a\r") << QByteArray("\t\x03\x1a\r") << 0;
+}
+
+void TestAnswers::userTextBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    const BoardText::Bytes result = BoardText::keys(text);
+    QCOMPARE(result.bytes, bytes);
+    for (const char b : result.bytes)
+        QVERIFY(static_cast<unsigned char>(b) < 0x80 || static_cast<unsigned char>(b) >= 0xA0);
+    QTEST(result.leftOut, "leftOut");
+}
+
+void TestAnswers::fieldText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<int>("leftOut");
+    QTest::newRow("plain") << "hello"
+                           << "hello" << 0;
+    QTest::newRow("line breaks, uncounted") << "a\r\nb\n"
+                                            << "ab" << 0;
+    QTest::newRow("break, ESC, NUL, tab, DEL") << QString::fromLatin1("a\x03"
+                                                                      "b\x1b"
+                                                                      "c\0d\te\x7f",
+                                                                      10)
+                                               << "abcde" << 5;
+    QTest::newRow("C1 and beyond Latin-1") << QString::fromUtf8("x\u0085y€") << "xy" << 2;
+    QTest::newRow("typographic") << QString::fromUtf8("“a–b”") << "\"a-b\"" << 0;
+    QTest::newRow("Latin-1") << QString::fromLatin1("\xb0"
+                                                    "C")
+                             << QString::fromLatin1("\xb0"
+                                                    "C")
+                             << 0;
+}
+
+void TestAnswers::fieldText()
+{
+    QFETCH(QString, text);
+    const BoardText::Field result = BoardText::field(text);
+    QTEST(result.text, "sent");
+    QTEST(result.leftOut, "leftOut");
 }
 
 QTEST_APPLESS_MAIN(TestAnswers)
