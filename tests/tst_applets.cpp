@@ -1,5 +1,6 @@
 #include "applets/LcdApplet.h"
 #include "applets/LedApplets.h"
+#include "applets/LineFields.h"
 #include "applets/SpiApplet.h"
 #include "applets/TuneApplet.h"
 #include "applets/Voltmeter.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -118,6 +120,52 @@ const QStringList TuneLines = {
     "RUN",
 };
 
+// Characters a paste can bring into a field, as they go into a board line: keys to the board
+// and characters it has no byte for are left out and counted, typographic ones go as their
+// plain form, line breaks are left out without a word.
+struct Hostile {
+    const char *name;
+    QString text;
+    QString kept;
+    int leftOut;
+};
+
+const QList<Hostile> &hostileTexts()
+{
+    static const QList<Hostile> texts = {
+        {"Ctrl+C", QString(QChar(3)), "", 1},
+        {"ESC", QString(QChar(27)), "", 1},
+        {"NUL", QString(QChar(0)), "", 1},
+        {"Tab", "\t", "", 1},
+        {"DEL", QString(QChar(127)), "", 1},
+        {"0x85", QString(QChar(0x85)), "", 1},
+        {"0x9F", QString(QChar(0x9F)), "", 1},
+        {"euro sign", QString(QChar(0x20AC)), "", 1},
+        {"outside the basic plane", QString::fromUcs4(U"\U0001F600"), "", 1},
+        {"en dash", QString(QChar(0x2013)), "-", 0},
+        {"curly quotes", QString(QChar(0x201C)) + QChar(0x201D), "\"\"", 0},
+        {"straight quote", "\"", "\"", 0},
+        {"Latin-1 letter", QString(QChar(0xE9)), QString(QChar(0xE9)), 0},
+        {"CR LF", "\r\n", "", 0},
+    };
+    return texts;
+}
+
+// The texts some rows try: a key, a character beyond the board's bytes, a typographic one.
+bool inShortList(const Hostile &h)
+{
+    return QByteArray(h.name) == "Ctrl+C" || QByteArray(h.name) == "0x85" ||
+           QByteArray(h.name) == "euro sign" || QByteArray(h.name) == "curly quotes";
+}
+
+// A byte that has no place inside a board line: a control byte (the line's own terminators
+// aside), DEL, or 0x80 to 0x9F.
+bool isKeyByte(char byte)
+{
+    const auto b = static_cast<unsigned char>(byte);
+    return (b < 0x20 && b != '\r' && b != '\n') || (b >= 0x7F && b <= 0x9F);
+}
+
 } // namespace
 
 // The demonstrations of the "Applets" page against the simulated board: the exact lines each
@@ -139,9 +187,12 @@ class TestApplets : public QObject
     void startsKeepAStretchedPeriod_data();
     void startsKeepAStretchedPeriod();
 
+    // What the fields put into board lines.
+    void fieldTextsFitABoardLine_data();
+    void fieldTextsFitABoardLine();
+    void leftOutIsToldOncePerPress();
+
     // LED blink and scroll.
-    void lineBreaksInFieldsStayOutOfBoardLines_data();
-    void lineBreaksInFieldsStayOutOfBoardLines();
     void blinkStartTicksAndStop();
     void blinkLevelCarriesOverToTheNextRun();
     void blinkUsesThePinTextAsTyped_data();
@@ -187,6 +238,10 @@ class TestApplets : public QObject
     // Steps the LCD sequencer up to the text it answers the program with, and lets the lines
     // reach the board.
     void typeLcdProgram();
+    QList<QMessageBox *> leftOutNotices()
+    {
+        return window().findChildren<QMessageBox *>(LineFields::LeftOutNotice);
+    }
     // Waits until the receive buffer holds a complete answer (it ends with the prompt).
     bool waitForPrompt(const QString &alsoContains = QString());
 
@@ -323,41 +378,88 @@ void TestApplets::startsKeepAStretchedPeriod()
     QVERIFY(t->remainingTime() > stretched - 1000);
 }
 
-void TestApplets::lineBreaksInFieldsStayOutOfBoardLines_data()
+void TestApplets::fieldTextsFitABoardLine_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("leftOut");
+
+    // Pasted line breaks would end the board line early and run the rest as a line of its own.
     const QString pin = "3\nNEW\r\n";
-    QTest::newRow("BlinkPin") << "BlinkPin" << pin << "BlinkButton12"
-                              << "SETPIN 3NEW, 8" << 1;
-    QTest::newRow("VoltPin") << "VoltPin" << pin << "VoltScan1"
-                             << "PRINT PIN(3NEW)" << 2;
-    for (const char *name : {"SPIrx", "SPItx", "SPIclk", "SPIrate", "SPIpol"})
-        QTest::newRow(name) << name << pin << "SPIme1"
-                            << "3NEW" << 1;
+    QTest::newRow("BlinkPin line breaks") << "BlinkPin" << pin << "BlinkButton12"
+                                          << "SETPIN 3NEW, 8" << 1 << 0;
+    QTest::newRow("VoltPin line breaks") << "VoltPin" << pin << "VoltScan1"
+                                         << "PRINT PIN(3NEW)" << 2 << 0;
+    for (const char *name : {"SPIrx", "SPItx", "SPIclk", "SPIrate", "SPIpol"}) {
+        QTest::newRow(qPrintable(QString(name) + " line breaks")) << name << pin << "SPIme1"
+                                                                  << "3NEW" << 1 << 0;
+    }
     // "1F", not the "1" before the break.
-    QTest::newRow("SPIsendByte") << "SPIsendByte"
-                                 << "1\r\nF"
-                                 << "SPIme1"
-                                 << "(1, 2, 3, 31, L, 0))" << 1;
-    QTest::newRow("COM1 baud") << "Serial1Baud" << pin << "OpenSerial1"
-                               << "OPEN \"COM1:3NEW, " << 1;
-    QTest::newRow("COM2 buffer") << "BuffSize2" << pin << "OpenSerial2"
-                                 << ", 3NEW\" AS #2" << 1;
+    QTest::newRow("SPIsendByte line breaks") << "SPIsendByte"
+                                             << "1\r\nF"
+                                             << "SPIme1"
+                                             << "(1, 2, 3, 31, L, 0))" << 1 << 0;
+
+    for (const Hostile &h : hostileTexts()) {
+        const auto row = [&h](const char *field) {
+            return &QTest::newRow(qPrintable(QString(field) + ' ' + h.name));
+        };
+        // The digits fields: the open line's quoted string holds the digits alone.
+        const int nonDigits = int(QString(h.text).remove('\r').remove('\n').toUcs4().size());
+        *row("BuffSize2") << "BuffSize2"
+                          << "25" + h.text + "6"
+                          << "OpenSerial2"
+                          << "OPEN \"COM2:1200, 256\" AS #2\n" << 1 << nonDigits;
+        *row("BlinkPin") << "BlinkPin"
+                         << "1" + h.text + "2"
+                         << "BlinkButton12"
+                         << "SETPIN 1" + h.kept + "2, 8\r" << 1 << h.leftOut;
+        // The program's LINE INPUT takes the text as the user meant it.
+        *row("LCDLine") << "LCDLine"
+                        << "a" + h.text + "b"
+                        << "BevelButton0x112"
+                        << "\ra" + h.kept + "b\r" << 26 << h.leftOut;
+        // Hexadecimal digits are read up to the first other character.
+        *row("SPIsendByte") << "SPIsendByte"
+                            << "A" + h.text + "5"
+                            << "SPIme1"
+                            << (h.kept.isEmpty() ? "(1, 2, 3, 165, L, 0))\n"
+                                                 : "(1, 2, 3, 10, L, 0))\n")
+                            << 1 << h.leftOut;
+        if (!inShortList(h))
+            continue;
+        *row("VoltPin") << "VoltPin"
+                        << "1" + h.text << "VoltScan1"
+                        << "SETPIN 1" + h.kept + ", 1\rPRINT PIN(1" + h.kept + ")\r" << 2
+                        << h.leftOut;
+        *row("SPIrx") << "SPIrx" << h.text + "4"
+                      << "SPIme1"
+                      << " SETPIN " + h.kept + "4, 2 :" << 1 << h.leftOut;
+        *row("SPIpol") << "SPIpol"
+                       << "3" + h.text << "SPIme1"
+                       << ", L, 3" + h.kept + "))\n"
+                       << 1 << h.leftOut;
+        *row("Serial1Baud") << "Serial1Baud"
+                            << "96" + h.text + "00"
+                            << "OpenSerial1"
+                            << "OPEN \"COM1:9600, 256\" AS #1\n" << 1 << nonDigits;
+    }
 }
 
-void TestApplets::lineBreaksInFieldsStayOutOfBoardLines()
+void TestApplets::fieldTextsFitABoardLine()
 {
     QFETCH(QString, field);
     QFETCH(QString, pasted);
     QFETCH(QString, button);
     QFETCH(QString, kept);
     QFETCH(int, lines);
+    QFETCH(int, leftOut);
     for (const char *name : {"Timer4", "Timer7", "Timer10"})
         timer(name)->setInterval(Never);
+    timer("Timer8")->setInterval(1);
     if (auto *combo = ctl<QComboBox>(field))
         combo->setEditText(pasted);
     else
@@ -367,13 +469,68 @@ void TestApplets::lineBreaksInFieldsStayOutOfBoardLines()
         const QByteArray wire = board().received();
         return wire.count('\r') + wire.count('\n') >= lines;
     }));
-    QTest::qWait(100);
+    QTest::qWait(30);
     const QByteArray wire = board().received();
     // Only the lines' own terminators end lines; the field's text is whole, breaks left out.
     QCOMPARE(int(wire.count('\r') + wire.count('\n')), lines);
     QVERIFY2(wire.endsWith('\r') || wire.endsWith('\n'), wire.constData());
+    QVERIFY2(std::none_of(wire.begin(), wire.end(), isKeyByte), wire.toHex(' ').constData());
     QVERIFY2(wire.contains(kept.toLatin1()), wire.constData());
-    QVERIFY(!board().commands().contains("NEW"));
+    QVERIFY(!board().commands().contains("NEW") || field == "LCDLine");
+
+    // What could not go is said, once for the press, and nothing is said when all went.
+    const QList<QMessageBox *> notices = leftOutNotices();
+    QCOMPARE(notices.size(), leftOut > 0 ? 1 : 0);
+    if (leftOut > 0) {
+        const QString count =
+            leftOut == 1 ? "1 character of" : QString("%1 characters of").arg(leftOut);
+        QVERIFY2(notices.first()->text().startsWith(count), qPrintable(notices.first()->text()));
+    }
+}
+
+void TestApplets::leftOutIsToldOncePerPress()
+{
+    timer("Timer10")->setInterval(Never);
+    auto *volt = feature<Voltmeter>();
+    auto *pin = ctl<QComboBox>("VoltPin");
+    pin->setEditText(QString("1") + QChar(3));
+    press("VoltScan1");
+    QCOMPARE(leftOutNotices().size(), 1);
+    QVERIFY(leftOutNotices().first()->text().contains("the voltmeter pin"));
+    // The scan's ticks send the same text again and again, and say nothing more about it...
+    volt->Timer10_Action();
+    volt->Timer10_Action();
+    QCOMPARE(leftOutNotices().size(), 1);
+    // ...until the box holds another text that something is left out of.
+    pin->setEditText(QString("2") + QChar(27));
+    volt->Timer10_Action();
+    volt->Timer10_Action();
+    QCOMPARE(leftOutNotices().size(), 2);
+    press("VoltScan1");
+    QCOMPARE(leftOutNotices().size(), 3);
+    const QByteArray expected =
+        crLines({"SETPIN 1, 1", "PRINT PIN(1)", "PRINT PIN(1)", "PRINT PIN(1)", "PRINT PIN(2)",
+                 "PRINT PIN(2)", "SETPIN 2, 0"});
+    QCOMPARE(receivedAfter(expected), expected);
+
+    // One press, three fields: one notice with a sentence for each field.
+    for (QMessageBox *box : leftOutNotices())
+        delete box;
+    timer("Timer4")->setInterval(Never);
+    ctl<QComboBox>("SPItx")->setEditText(QString("2") + QChar(0x85));
+    ctl<QLineEdit>("SPIsendByte")->setText(QString(QChar(0x20AC)) + QChar(0x20AC) + "7");
+    ctl<QComboBox>("SPIrate")->setEditText(QString("\tL"));
+    press("SPIme1");
+    QCOMPARE(leftOutNotices().size(), 1);
+    const QStringList sentences = leftOutNotices().first()->text().split('\n');
+    QCOMPARE(sentences.size(), 3);
+    QVERIFY2(sentences.at(0).startsWith("1 character of the SPI Tx MOSI pin"),
+             qPrintable(sentences.at(0)));
+    QVERIFY2(sentences.at(1).startsWith("2 characters of the SPI hex data"),
+             qPrintable(sentences.at(1)));
+    QVERIFY2(sentences.at(2).startsWith("1 character of the SPI rate"),
+             qPrintable(sentences.at(2)));
+    QVERIFY(board().waitForReceived("SPI(1, 2, 3, 7, L, 0))\n"));
 }
 
 void TestApplets::blinkStartTicksAndStop()

@@ -1,11 +1,15 @@
 #include "applets/BoardTerminals.h"
+#include "applets/LineFields.h"
 #include "link/TextPane.h"
 #include "support/SimApplets.h"
 #include "support/TestWindow.h"
 #include "ui/TextArea.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -51,6 +55,8 @@ class TestComTerminals : public QObject
 
     void openLine_data();
     void openLine();
+    void baudAndBufferTakeDigitsOnly_data();
+    void baudAndBufferTakeDigitsOnly();
     void openAndCloseRunTheCopyTimer_data();
     void openAndCloseRunTheCopyTimer();
     void readLinesAndTheirLengths();
@@ -89,6 +95,11 @@ class TestComTerminals : public QObject
     // Lets the copy tick of `port` come once the board has answered `line` whole.
     void copyWhenAnswered(int port, const QString &line);
     void clickInPane(int port);
+    // The notice that says what was left out of a press's line, if one shows.
+    QMessageBox *leftOutNotice()
+    {
+        return window().findChild<QMessageBox *>(LineFields::LeftOutNotice);
+    }
 
     std::unique_ptr<TestWindow> m_t;
     std::unique_ptr<SimApplets> m_sim;
@@ -158,24 +169,44 @@ void TestComTerminals::openLine_data()
     QTest::addColumn<QString>("baud");
     QTest::addColumn<QString>("buffer");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("told");
     QTest::newRow("COM1 design values") << 1 << false << false << ""
                                         << ""
-                                        << "OPEN \"COM1:1200, 256\" AS #1";
+                                        << "OPEN \"COM1:1200, 256\" AS #1"
+                                        << "";
     QTest::newRow("COM1 FC before OC") << 1 << true << true << ""
                                        << ""
-                                       << "OPEN \"COM1:1200, 256, FC, OC\" AS #1";
+                                       << "OPEN \"COM1:1200, 256, FC, OC\" AS #1"
+                                       << "";
     QTest::newRow("COM1 OC alone") << 1 << false << true << ""
                                    << ""
-                                   << "OPEN \"COM1:1200, 256, OC\" AS #1";
-    QTest::newRow("COM1 typed as typed") << 1 << false << false << "31250"
-                                         << "x 1"
-                                         << "OPEN \"COM1:31250, x 1\" AS #1";
+                                   << "OPEN \"COM1:1200, 256, OC\" AS #1"
+                                   << "";
+    QTest::newRow("COM1 typed digits") << 1 << false << false << "31250"
+                                       << "1024"
+                                       << "OPEN \"COM1:31250, 1024\" AS #1"
+                                       << "";
+    // The fields go inside the quoted string: anything but digits is left out, and said.
+    QTest::newRow("COM1 not digits")
+        << 1 << false << false << "31250"
+        << "x 1"
+        << "OPEN \"COM1:31250, 1\" AS #1"
+        << "2 characters of the Serial 1 buffer size were left out of the line sent to the "
+           "board: it takes digits only.";
+    QTest::newRow("COM2 a quote and a break")
+        << 2 << false << false << "96\"00 AS #A : NEW : \"\n"
+        << "256"
+        << "OPEN \"COM2:9600, 256\" AS #2"
+        << "17 characters of the Serial 2 baud rate were left out of the line sent to the "
+           "board: it takes digits only.";
     QTest::newRow("COM2 has no options") << 2 << true << true << ""
                                          << ""
-                                         << "OPEN \"COM2:1200, 256\" AS #2";
-    QTest::newRow("COM2 typed as typed") << 2 << false << false << ""
-                                         << "1024"
-                                         << "OPEN \"COM2:, 1024\" AS #2";
+                                         << "OPEN \"COM2:1200, 256\" AS #2"
+                                         << "";
+    QTest::newRow("COM2 empty baud") << 2 << false << false << ""
+                                     << "1024"
+                                     << "OPEN \"COM2:, 1024\" AS #2"
+                                     << "";
 }
 
 void TestComTerminals::openLine()
@@ -186,6 +217,7 @@ void TestComTerminals::openLine()
     QFETCH(QString, baud);
     QFETCH(QString, buffer);
     QFETCH(QString, line);
+    QFETCH(QString, told);
     ctl<QPushButton>("Serial1FC")->setChecked(flowControl);
     ctl<QPushButton>("Serial1OC")->setChecked(openCollector);
     if (!baud.isEmpty() || !buffer.isEmpty()) {
@@ -195,6 +227,40 @@ void TestComTerminals::openLine()
     press(names(port).open);
     const QByteArray expected = line.toLatin1() + '\n';
     QCOMPARE(receivedAfter(expected), expected);
+    QCOMPARE(leftOutNotice() ? leftOutNotice()->text() : QString(), told);
+}
+
+void TestComTerminals::baudAndBufferTakeDigitsOnly_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("combo");
+    QTest::newRow("Serial1Baud") << "Serial1Baud" << true;
+    QTest::newRow("BuffSize1") << "BuffSize1" << false;
+    QTest::newRow("Serial2Baud") << "Serial2Baud" << true;
+    QTest::newRow("BuffSize2") << "BuffSize2" << false;
+}
+
+void TestComTerminals::baudAndBufferTakeDigitsOnly()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, combo);
+    QLineEdit *edit = combo ? ctl<QComboBox>(field)->lineEdit() : ctl<QLineEdit>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->clear();
+    // Typed keys other than digits do nothing.
+    QTest::keyClicks(edit, "1a\"2 ,3");
+    QCOMPARE(edit->text(), QString("123"));
+    // A paste of digits goes in; one with anything else in it is refused whole.
+    QApplication::clipboard()->setText("45");
+    edit->paste();
+    QCOMPARE(edit->text(), QString("12345"));
+    QApplication::clipboard()->setText(QString("6") + QChar(3) + "7\"");
+    edit->paste();
+    QCOMPARE(edit->text(), QString("12345"));
+    QApplication::clipboard()->setText("8\n");
+    edit->paste();
+    QCOMPARE(edit->text(), QString("12345"));
 }
 
 void TestComTerminals::openAndCloseRunTheCopyTimer_data()
@@ -460,18 +526,34 @@ void TestComTerminals::sendLine_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("leftOut");
     QTest::newRow("COM1") << 1 << "hello"
-                          << "PRINT #1, \"hello\"";
+                          << "PRINT #1, \"hello\"" << 0;
     QTest::newRow("COM2 empty") << 2 << ""
-                                << "PRINT #2, \"\"";
+                                << "PRINT #2, \"\"" << 0;
     QTest::newRow("COM1 quotes") << 1 << "say \"hi\""
-                                 << "PRINT #1, \"say \" + CHR$(34) + \"hi\" + CHR$(34) + \"\"";
+                                 << "PRINT #1, \"say \" + CHR$(34) + \"hi\" + CHR$(34) + \"\"" << 0;
     QTest::newRow("COM2 a lone quote") << 2 << "\""
-                                       << "PRINT #2, \"\" + CHR$(34) + \"\"";
+                                       << "PRINT #2, \"\" + CHR$(34) + \"\"" << 0;
     QTest::newRow("COM1 pasted line breaks") << 1 << "one\r\ntwo\nthree\r"
-                                             << "PRINT #1, \"onetwothree\"";
+                                             << "PRINT #1, \"onetwothree\"" << 0;
     QTest::newRow("COM2 colons and blanks") << 2 << " a : b "
-                                            << "PRINT #2, \" a : b \"";
+                                            << "PRINT #2, \" a : b \"" << 0;
+    // Keys to the board inside its line: the break, an escape sequence, NUL, Tab, DEL.
+    QTest::newRow("COM1 keys") << 1
+                               << QString("a") + QChar(3) + QChar(27) + "[A" + QChar(0) + "\t" +
+                                      QChar(127) + "b"
+                               << "PRINT #1, \"a[Ab\"" << 5;
+    QTest::newRow("COM2 0x80 to 0x9F")
+        << 2 << QString("x") + QChar(0x80) + QChar(0x85) + QChar(0x9F) + "y"
+        << "PRINT #2, \"xy\"" << 3;
+    // Curly quotes are quotes too, and must not end the string either.
+    QTest::newRow("COM1 typographic")
+        << 1
+        << QString("5") + QChar(0x20AC) + " " + QChar(0x2013) + " " + QChar(0x201C) + "ok" +
+               QChar(0x201D) + " " + QChar(0xE9)
+        << QString("PRINT #1, \"5 - \" + CHR$(34) + \"ok\" + CHR$(34) + \" ") + QChar(0xE9) + "\""
+        << 1;
 }
 
 void TestComTerminals::sendLine()
@@ -479,6 +561,7 @@ void TestComTerminals::sendLine()
     QFETCH(int, port);
     QFETCH(QString, text);
     QFETCH(QString, line);
+    QFETCH(int, leftOut);
     const PortNames n = names(port);
     m_t->receiveBuffer()->setText("kept");
     ctl<QLineEdit>(n.field)->setText(text);
@@ -488,6 +571,17 @@ void TestComTerminals::sendLine()
     QCOMPARE(ctl<QLineEdit>(n.field)->text(), text);
     QVERIFY(m_t->receiveBuffer()->text().startsWith("kept"));
     QVERIFY(!timer(n.timer)->isActive());
+    // What could not go is said, by its count and field.
+    if (leftOut == 0) {
+        QVERIFY(!leftOutNotice());
+    } else {
+        QVERIFY(leftOutNotice());
+        const QString start = QString(leftOut == 1 ? "1 character of the Serial %1 text to send"
+                                                   : "%2 characters of the Serial %1 text to send")
+                                  .arg(port)
+                                  .arg(leftOut);
+        QVERIFY2(leftOutNotice()->text().startsWith(start), qPrintable(leftOutNotice()->text()));
+    }
 }
 
 void TestComTerminals::sendTextReachesTheBoardPortAsTyped_data()
@@ -500,6 +594,15 @@ void TestComTerminals::sendTextReachesTheBoardPortAsTyped_data()
     QTest::newRow("quote and colon")
         << 1 << "\": PRINT 1 : \"" << QByteArray("\": PRINT 1 : \"\r\n");
     QTest::newRow("empty") << 2 << "" << QByteArray("\r\n");
+    QTest::newRow("keys left out")
+        << 1 << QString("a") + QChar(3) + QChar(27) + "b\t" << QByteArray("ab\r\n");
+    QTest::newRow("0x85 left out") << 2 << QString("x") + QChar(0x85) + "y" << QByteArray("xy\r\n");
+    QTest::newRow("curly quotes and dashes")
+        << 1
+        << QString(QChar(0x201C)) + "hi" + QChar(0x201D) + " " + QChar(0x2014) + " " + QChar(0x2026)
+        << QByteArray("\"hi\" - ...\r\n");
+    QTest::newRow("beyond Latin-1 left out")
+        << 2 << QString(QChar(0x20AC)) + "5 " + QChar(0xE9) << QByteArray("5 \xE9\r\n");
 }
 
 void TestComTerminals::sendTextReachesTheBoardPortAsTyped()

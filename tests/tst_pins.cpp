@@ -61,6 +61,7 @@ class TestPins : public QObject
     void eachIndexSendsItsCommands_data();
     void eachIndexSendsItsCommands();
     void indexNamingNoItemSendsNothing();
+    void textTypedIntoASelectorNeverGoesOut();
     void driveTogglesByTheValueField();
 
     void readback_data();
@@ -255,6 +256,21 @@ void TestPins::indexNamingNoItemSendsNothing()
     QCOMPARE(row(20).value(), QStringLiteral("kept"));
     QCOMPARE(row(20).indicator()->fillColor(), White);
     QCOMPARE(board().received(), QByteArray());
+}
+
+void TestPins::textTypedIntoASelectorNeverGoesOut()
+{
+    // A selector gives the board its index's function code, never the text in its box, keys and
+    // quotes or not.
+    choose(7, 1);
+    QComboBox *selector = row(7).selector();
+    selector->lineEdit()->setText(QString("1") + QChar(3) + "\" : NEW : " + QChar(0x85) +
+                                  QChar(27) + "[A\t" + QChar(0x201C));
+    QTest::keyClick(selector->lineEdit(), Qt::Key_Return);
+    press(7);
+    QCOMPARE(row(7).listIndex(), 1);
+    const QByteArray expected = "SETPIN 7, 1\rPRINT PIN(7)\r";
+    QCOMPARE(wireAfter(expected), expected);
 }
 
 void TestPins::driveTogglesByTheValueField()

@@ -1,6 +1,7 @@
 #include "applets/BoardTerminals.h"
 
 #include "applets/BoardPortAnswer.h"
+#include "applets/LineFields.h"
 #include "link/BoardLine.h"
 #include "link/ReceivePane.h"
 #include "link/Session.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <limits>
 
@@ -45,6 +47,15 @@ BoardTerminals::BoardTerminals(Session &session) : QObject(&session), m_session(
     // What the user types goes out whole, however long.
     m_com1.send->setMaxLength(std::numeric_limits<int>::max());
     m_com2.send->setMaxLength(std::numeric_limits<int>::max());
+    // The baud rate and buffer size go inside the open line's quoted string, so a quote typed
+    // there would end it; digits are all they take. What a paste brings past the validator is
+    // left out when the line is made.
+    auto *digitsOnly =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    for (const Port *p : {&m_com1, &m_com2}) {
+        p->baud->setValidator(digitsOnly);
+        p->bufferSize->setValidator(digitsOnly);
+    }
     connect(m_com1.timer, &QTimer::timeout, this, &BoardTerminals::Timer6_Action);
     connect(m_com2.timer, &QTimer::timeout, this, &BoardTerminals::Timer9_Action);
     m_com1.term->setMouseDownHandler([this](int x, int y) { return Serial1Term_MouseDown(x, y); });
@@ -70,10 +81,19 @@ BoardTerminals::Port BoardTerminals::makePort(NameResolver &names, int number,
 
 QString BoardTerminals::openLine(int number) const
 {
+    LineFields fields;
+    return openLine(number, fields);
+}
+
+QString BoardTerminals::openLine(int number, LineFields &fields) const
+{
     const Port &p = port(number);
     const QString n = QString::number(number);
+    const QString baud = fields.digits(tr("the Serial %1 baud rate").arg(n), p.baud->currentText());
+    const QString bufferSize =
+        fields.digits(tr("the Serial %1 buffer size").arg(n), p.bufferSize->text());
     QString line = QStringLiteral("OPEN ") + Quote + QStringLiteral("COM") + n + QLatin1Char(':') +
-                   p.baud->currentText() + QStringLiteral(", ") + p.bufferSize->text();
+                   baud + QStringLiteral(", ") + bufferSize;
     if (p.flowControl && p.flowControl->isChecked())
         line += QStringLiteral(", FC");
     if (p.openCollector && p.openCollector->isChecked())
@@ -88,8 +108,15 @@ QString BoardTerminals::closeLine(int number)
 
 QString BoardTerminals::sendLine(int number) const
 {
-    return QStringLiteral("PRINT #%1, ").arg(number) + Quote + quoted(port(number).send->text()) +
-           Quote;
+    LineFields fields;
+    return sendLine(number, fields);
+}
+
+QString BoardTerminals::sendLine(int number, LineFields &fields) const
+{
+    const QString text =
+        fields.text(tr("the Serial %1 text to send").arg(number), port(number).send->text());
+    return QStringLiteral("PRINT #%1, ").arg(number) + Quote + quoted(text) + Quote;
 }
 
 QString BoardTerminals::getLine(int number)
@@ -113,10 +140,12 @@ void BoardTerminals::OpenSerial_Action(Port &p)
 {
     // The receive buffer is left alone: the next copy cuts whatever it then holds.
     if (p.open->isChecked()) {
-        m_session.writeLine(openLine(p.number), BoardLine::End::LineFeed);
+        LineFields fields;
+        m_session.writeLine(openLine(p.number, fields), BoardLine::End::LineFeed);
         // What the open's copy finds is cut as a get's answer, whatever read came before.
         p.echoLength = BoardPortAnswer::echoLength(getLine(p.number));
         p.timer->start();
+        fields.tell(m_session);
     } else {
         m_session.writeLine(closeLine(p.number), BoardLine::End::LineFeed);
         p.timer->stop();
@@ -125,7 +154,9 @@ void BoardTerminals::OpenSerial_Action(Port &p)
 
 void BoardTerminals::Send_Action(Port &p)
 {
-    m_session.writeLine(sendLine(p.number), BoardLine::End::LineFeed);
+    LineFields fields;
+    m_session.writeLine(sendLine(p.number, fields), BoardLine::End::LineFeed);
+    fields.tell(m_session);
 }
 
 void BoardTerminals::SerGet_Action(Port &p)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class LineFields;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -35,7 +36,8 @@ class BoardTerminals : public QObject
     void ClearScrollbackButton111_Action() { ClearScrollback_Action(m_com2); }
     void Timer9_Action() { CopyTimer_Action(m_com2); }
 
-    // The board lines of port 1 or 2, without their line feed.
+    // The board lines of port 1 or 2, without their line feed, each field's text as it may go
+    // into a board line: the baud rate and buffer size by their digits only.
     QString openLine(int port) const;
     QString sendLine(int port) const;
     static QString closeLine(int port);
@@ -63,6 +65,9 @@ class BoardTerminals : public QObject
 
     static Port makePort(NameResolver &names, int number, const QString &timerName);
     const Port &port(int number) const { return number == 1 ? m_com1 : m_com2; }
+    // The same lines, with what had to be left out of the fields kept in `fields`.
+    QString openLine(int number, LineFields &fields) const;
+    QString sendLine(int number, LineFields &fields) const;
 
     void OpenSerial_Action(Port &port);
     void Send_Action(Port &port);

@@ -1,6 +1,6 @@
 #include "applets/LcdApplet.h"
 
-#include "link/BoardLine.h"
+#include "applets/LineFields.h"
 #include "link/Session.h"
 #include "ui/NameResolver.h"
 
@@ -54,7 +54,8 @@ LcdApplet::LcdApplet(Session &session)
 }
 
 LcdApplet::LcdApplet(Session &session, NameResolver &&names)
-    : QObject(&session), m_line(names.control<QLineEdit>(QStringLiteral("LCDLine"))),
+    : QObject(&session), m_session(session),
+      m_line(names.control<QLineEdit>(QStringLiteral("LCDLine"))),
       m_sequencer(session, names.timer(QStringLiteral("Timer8")), session.state.AppLCDstate,
                   lcdProgram())
 {
@@ -76,7 +77,9 @@ void LcdApplet::BevelButton0x112_Action()
 void LcdApplet::Timer8_Action()
 {
     // The text is read only when it is sent, so an edit made during the run still counts.
-    m_sequencer.tick([this](const LineSequencer::Step &step) {
-        return step.state == TextStep ? BoardLine::singleLine(m_line->text()) : step.line;
+    LineFields fields;
+    m_sequencer.tick([this, &fields](const LineSequencer::Step &step) {
+        return step.state == TextStep ? fields.text(tr("the LCD text"), m_line->text()) : step.line;
     });
+    fields.tell(m_session);
 }

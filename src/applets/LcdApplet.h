@@ -27,6 +27,7 @@ class LcdApplet : public QObject
     // Everything the applet uses is found first, and a miss stops the program.
     LcdApplet(Session &session, NameResolver &&names);
 
+    Session &m_session;
     QLineEdit *m_line;
     LineSequencer m_sequencer;
 };

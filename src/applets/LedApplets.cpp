@@ -1,6 +1,6 @@
 #include "applets/LedApplets.h"
 
-#include "link/BoardLine.h"
+#include "applets/LineFields.h"
 #include "link/Session.h"
 #include "ui/NameResolver.h"
 
@@ -39,18 +39,20 @@ LedApplets::LedApplets(Session &session, NameResolver &&names)
 
 void LedApplets::BlinkButton12_Action()
 {
+    LineFields fields;
+    const QString pin = fields.text(tr("the blink pin"), m_pin->currentText());
     // The pin box is locked while blinking, so the stop releases the pin the start took.
     if (m_blink->isChecked()) {
-        m_session.writeLine(QStringLiteral("SETPIN ") + m_pin->currentText() +
-                            QStringLiteral(", 8"));
+        m_session.writeLine(QStringLiteral("SETPIN ") + pin + QStringLiteral(", 8"));
         m_pin->setEnabled(false);
         m_timer->start();
     } else {
         m_pin->setEnabled(true);
         m_timer->stop();
-        m_session.writeLine(QStringLiteral("SETPIN ") + m_pin->currentText() +
-                            QStringLiteral(", 0"));
+        m_session.writeLine(QStringLiteral("SETPIN ") + pin + QStringLiteral(", 0"));
     }
+    fields.tell(m_session);
+    m_toldPin = m_pin->currentText();
 }
 
 void LedApplets::Timer7_Action()
@@ -58,8 +60,15 @@ void LedApplets::Timer7_Action()
     // The level carries over from one run to the next: nothing resets it at a stop.
     int &level = m_session.state.AppBlinkState;
     level = level == 0 ? 1 : 0;
-    m_session.writeLine(QStringLiteral("PIN(") + m_pin->currentText() + QStringLiteral(") = ") +
+    LineFields fields;
+    const QString pin = fields.text(tr("the blink pin"), m_pin->currentText());
+    m_session.writeLine(QStringLiteral("PIN(") + pin + QStringLiteral(") = ") +
                         QString::number(level));
+    // A tick speaks only of a text the press did not speak of, not five times a second.
+    if (m_pin->currentText() != m_toldPin) {
+        fields.tell(m_session);
+        m_toldPin = m_pin->currentText();
+    }
 }
 
 void LedApplets::BlinkButton111_Action()

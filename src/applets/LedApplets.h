@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QComboBox;
 class QPushButton;
@@ -29,4 +30,6 @@ class LedApplets : public QObject
     QComboBox *m_pin;
     QPushButton *m_blink;
     QTimer *m_timer;
+    // The pin text the last word about left-out characters was about.
+    QString m_toldPin;
 };

@@ -1,5 +1,6 @@
 #include "applets/SpiApplet.h"
 
+#include "applets/LineFields.h"
 #include "applets/SpiExchange.h"
 #include "link/BoardLine.h"
 #include "link/ReceivePane.h"
@@ -37,17 +38,23 @@ SpiApplet::SpiApplet(Session &session, NameResolver &&names)
     connect(exchange, &QPushButton::clicked, this, &SpiApplet::SPIme1_Action);
 }
 
-QString SpiApplet::exchangeLine() const
+QString SpiApplet::exchangeLine(LineFields &fields) const
 {
-    return SpiExchange::line({m_rx->currentText(), m_tx->currentText(), m_clk->currentText(),
-                              m_byte->text(), m_rate->currentText(), m_mode->currentText(),
+    return SpiExchange::line({fields.text(tr("the SPI Rx MISO pin"), m_rx->currentText()),
+                              fields.text(tr("the SPI Tx MOSI pin"), m_tx->currentText()),
+                              fields.text(tr("the SPI Clock pin"), m_clk->currentText()),
+                              fields.text(tr("the SPI hex data"), m_byte->text()),
+                              fields.text(tr("the SPI rate"), m_rate->currentText()),
+                              fields.text(tr("the SPI Pol"), m_mode->currentText()),
                               m_openCollector->isChecked()});
 }
 
 void SpiApplet::SPIme1_Action()
 {
+    LineFields fields;
     m_session.state.iobutton = WindowState::SpiByte;
-    m_session.awaitAnswer(exchangeLine(), m_timer4, BoardLine::End::LineFeed);
+    m_session.awaitAnswer(exchangeLine(fields), m_timer4, BoardLine::End::LineFeed);
+    fields.tell(m_session);
 }
 
 void SpiApplet::showAnswer(const QString &field)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class LineFields;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -23,12 +24,12 @@ class SpiApplet : public QObject
     // The pin readback's answer for the awaited SPI byte, shown as the board printed it.
     void showAnswer(const QString &field);
 
-    // The line "Send" writes, without its line feed.
-    QString exchangeLine() const;
-
   private:
     // Everything the applet uses is found first, and a miss stops the program.
     SpiApplet(Session &session, NameResolver &&names);
+    // The line "Send" writes, without its line feed: each field's text as it may go into a
+    // board line, with what had to be left out of it kept in `fields`.
+    QString exchangeLine(LineFields &fields) const;
 
     Session &m_session;
     QComboBox *m_rx;

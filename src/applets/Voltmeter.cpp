@@ -1,7 +1,7 @@
 #include "applets/Voltmeter.h"
 
+#include "applets/LineFields.h"
 #include "applets/VoltmeterReading.h"
-#include "link/BoardLine.h"
 #include "link/ReceivePane.h"
 #include "link/Session.h"
 #include "ui/NameResolver.h"
@@ -12,6 +12,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <limits>
+
+namespace
+{
+QString readRequest(const QString &pin)
+{
+    return QStringLiteral("PRINT PIN(") + pin + QLatin1Char(')');
+}
+} // namespace
 
 Voltmeter::Voltmeter(Session &session)
     : Voltmeter(session, NameResolver(session.controls(), QStringLiteral("Voltmeter")))
@@ -36,23 +44,20 @@ Voltmeter::Voltmeter(Session &session, NameResolver &&names)
     connect(m_timer, &QTimer::timeout, this, &Voltmeter::Timer10_Action);
 }
 
-QString Voltmeter::readRequest() const
-{
-    return QStringLiteral("PRINT PIN(") + m_pin->currentText() + QLatin1Char(')');
-}
-
 void Voltmeter::VoltScan1_Action()
 {
+    LineFields fields;
+    const QString pin = fields.text(tr("the voltmeter pin"), m_pin->currentText());
     if (m_scan->isChecked()) {
-        m_session.writeLine(QStringLiteral("SETPIN ") + m_pin->currentText() +
-                            QStringLiteral(", 1"));
-        m_session.awaitAnswer(readRequest(), m_timer);
+        m_session.writeLine(QStringLiteral("SETPIN ") + pin + QStringLiteral(", 1"));
+        m_session.awaitAnswer(readRequest(pin), m_timer);
     } else {
         m_timer->stop();
         // Releases the pin the box shows now, which need not be the one the start set up.
-        m_session.writeLine(QStringLiteral("SETPIN ") + m_pin->currentText() +
-                            QStringLiteral(", 0"));
+        m_session.writeLine(QStringLiteral("SETPIN ") + pin + QStringLiteral(", 0"));
     }
+    fields.tell(m_session);
+    m_toldPin = m_pin->currentText();
 }
 
 void Voltmeter::Timer10_Action()
@@ -63,5 +68,12 @@ void Voltmeter::Timer10_Action()
     m_bar->setProperty(RawValueProperty, m_barValue);
     m_bar->setValue(qBound(m_bar->minimum(), m_barValue, m_bar->maximum()));
     // The timer runs on: each tick reads the answer to the request the tick before it sent.
-    m_session.sendAfresh(readRequest());
+    LineFields fields;
+    m_session.sendAfresh(readRequest(fields.text(tr("the voltmeter pin"), m_pin->currentText())));
+    // The box stays open while scanning; a tick speaks only of a text not spoken of yet, not
+    // ten times a second.
+    if (m_pin->currentText() != m_toldPin) {
+        fields.tell(m_session);
+        m_toldPin = m_pin->currentText();
+    }
 }

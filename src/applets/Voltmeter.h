@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QComboBox;
 class QLineEdit;
@@ -31,8 +32,6 @@ class Voltmeter : public QObject
     // Everything the applet uses is found first, and a miss stops the program.
     Voltmeter(Session &session, NameResolver &&names);
 
-    QString readRequest() const;
-
     Session &m_session;
     QComboBox *m_pin;
     QPushButton *m_scan;
@@ -40,4 +39,6 @@ class Voltmeter : public QObject
     QProgressBar *m_bar;
     QTimer *m_timer;
     int m_barValue = 0;
+    // The pin text the last word about left-out characters was about.
+    QString m_toldPin;
 };
