@@ -412,7 +412,8 @@ void TestApplets::fieldTextsFitABoardLine_data()
         *row("BuffSize2") << "BuffSize2"
                           << "25" + h.text + "6"
                           << "OpenSerial2"
-                          << "OPEN \"COM2:1200, 256\" AS #2\n" << 1 << nonDigits;
+                          << "OPEN \"COM2:1200, 256\" AS #2\n"
+                          << 1 << nonDigits;
         *row("BlinkPin") << "BlinkPin"
                          << "1" + h.text + "2"
                          << "BlinkButton12"
@@ -445,7 +446,8 @@ void TestApplets::fieldTextsFitABoardLine_data()
         *row("Serial1Baud") << "Serial1Baud"
                             << "96" + h.text + "00"
                             << "OpenSerial1"
-                            << "OPEN \"COM1:9600, 256\" AS #1\n" << 1 << nonDigits;
+                            << "OPEN \"COM1:9600, 256\" AS #1\n"
+                            << 1 << nonDigits;
     }
 }
 
@@ -512,6 +514,17 @@ void TestApplets::leftOutIsToldOncePerPress()
         crLines({"SETPIN 1, 1", "PRINT PIN(1)", "PRINT PIN(1)", "PRINT PIN(1)", "PRINT PIN(2)",
                  "PRINT PIN(2)", "SETPIN 2, 0"});
     QCOMPARE(receivedAfter(expected), expected);
+
+    // The blink's ticks, with the pin box locked, say nothing more than its start did.
+    for (QMessageBox *box : leftOutNotices())
+        delete box;
+    timer("Timer7")->setInterval(Never);
+    ctl<QComboBox>("BlinkPin")->setEditText(QString("5") + QChar(0x9B));
+    press("BlinkButton12");
+    feature<LedApplets>()->Timer7_Action();
+    feature<LedApplets>()->Timer7_Action();
+    QCOMPARE(leftOutNotices().size(), 1);
+    QVERIFY(board().waitForReceived("SETPIN 5, 8\rPIN(5) = 1\rPIN(5) = 0\r"));
 
     // One press, three fields: one notice with a sentence for each field.
     for (QMessageBox *box : leftOutNotices())

@@ -191,13 +191,13 @@ void TestComTerminals::openLine_data()
         << 1 << false << false << "31250"
         << "x 1"
         << "OPEN \"COM1:31250, 1\" AS #1"
-        << "2 characters of the Serial 1 buffer size were left out of the line sent to the "
+        << "2 characters of the Serial 1 buffer size were left out of what was sent to the "
            "board: it takes digits only.";
     QTest::newRow("COM2 a quote and a break")
         << 2 << false << false << "96\"00 AS #A : NEW : \"\n"
         << "256"
         << "OPEN \"COM2:9600, 256\" AS #2"
-        << "17 characters of the Serial 2 baud rate were left out of the line sent to the "
+        << "17 characters of the Serial 2 baud rate were left out of what was sent to the "
            "board: it takes digits only.";
     QTest::newRow("COM2 has no options") << 2 << true << true << ""
                                          << ""

@@ -56,7 +56,7 @@ QString LineFields::notice() const
                                 ? tr("it takes digits only.")
                                 : tr("a control character, or one the board has no byte for, "
                                      "cannot go into a board line.");
-        sentences << tr("%1 left out of the line sent to the board: %2").arg(counted, why);
+        sentences << tr("%1 left out of what was sent to the board: %2").arg(counted, why);
     }
     return sentences.join(QLatin1Char('\n'));
 }
