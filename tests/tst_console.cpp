@@ -611,10 +611,10 @@ void TestConsole::boardOutputOnItsLastLine_data()
     QTest::newRow("line redrawn from its start")
         << QByteArray("> print 12345\r> run\x1b[K") << "> run" << 5;
     QTest::newRow("LF after a move left") << QByteArray("abc\b\b\r\nd") << "abc\nd" << 1;
-    // Sequences the console does not follow show as they came.
-    QTest::newRow("cursor up") << QByteArray("\x1b[Ax") << "\x1b[Ax" << 4;
-    QTest::newRow("erase the whole line") << QByteArray("ab\x1b[2K") << "ab\x1b[2K" << 6;
-    QTest::newRow("count too long") << QByteArray("ab\x1b[1234D") << "ab\x1b[1234D" << 9;
+    QTest::newRow("erase the whole line") << QByteArray("ab\x1b[2K") << "  " << 2;
+    QTest::newRow("a long count") << QByteArray("ab\x1b[1234D") << "ab" << 0;
+    // Sequences the console does not follow are left out.
+    QTest::newRow("cursor up") << QByteArray("\x1b[Ax") << "x" << 1;
 }
 
 void TestConsole::boardOutputOnItsLastLine()
@@ -644,14 +644,14 @@ void TestConsole::clearScreenDetector_data()
     QTest::newRow("text after the clear stays") << QByteArray("old\x1b[2J\x1b[Hnew") << "new";
     QTest::newRow("in two reads") << QByteArray("old\x1b[|2J") << "";
     QTest::newRow("ESC starts again inside a sequence") << QByteArray("a\x1b[\x1b[H") << "";
-    // Other sequences do not arm the detector for later text.
-    QTest::newRow("cursor up, then Hello") << QByteArray("\x1b[AHello") << QString("\x1b[AHello");
-    QTest::newRow("erase line, then Just") << QByteArray("\x1b[2KJust") << QString("\x1b[2KJust");
-    QTest::newRow("colour, then H and J")
-        << QByteArray("\x1b[31mH J\x1b[0m") << QString("\x1b[31mH J\x1b[0m");
-    QTest::newRow("lone ESC, then [H later") << QByteArray("\x1bx[H") << QString("\x1bx[H");
-    // The CR ends the sequence and takes the cursor back to the line's start.
-    QTest::newRow("CR inside the sequence") << QByteArray("a\x1b[\r2J") << QString("2J[");
+    // Other sequences do not arm the detector for later text (and are left out of it).
+    QTest::newRow("cursor up, then Hello") << QByteArray("\x1b[AHello") << QString("Hello");
+    QTest::newRow("erase line, then Just") << QByteArray("\x1b[2KJust") << QString("Just");
+    QTest::newRow("colour, then H and J") << QByteArray("\x1b[31mH J\x1b[0m") << QString("H J");
+    QTest::newRow("lone ESC, then [H later") << QByteArray("\x1bx[H") << QString("[H");
+    // The CR acts inside the sequence, as on a terminal, which the detector does not follow:
+    // the sequence goes on, and the console is not emptied.
+    QTest::newRow("CR inside the sequence") << QByteArray("a\x1b[\r2J") << QString("a");
 }
 
 void TestConsole::clearScreenDetector()

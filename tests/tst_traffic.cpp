@@ -350,9 +350,8 @@ void TestTraffic::selectAllAndCopyGiveTheLinesShown()
     buffer->view()->setFocus();
     QTest::keyClick(buffer->view(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(buffer->view(), Qt::Key_C, Qt::ControlModifier);
-    // The long run is shown, and copied, in lines of 256 characters.
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             "ab\ncd" + QString(254, 'x') + "\n" + QString(46, 'x'));
+    // The long run is shown in lines of 256 characters, and copied as it came.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(bytes));
     // A part of it, taken with the keys.
     buffer->view()->setCaretPosition(1);
     for (int i = 0; i < 3; ++i)

@@ -12,12 +12,21 @@
 
 namespace
 {
+constexpr unsigned char BEL = 7;
 constexpr unsigned char BS = 8;
+constexpr unsigned char TAB = 9;
 constexpr unsigned char LF = 10;
+constexpr unsigned char VT = 11;
+constexpr unsigned char FF = 12;
 constexpr unsigned char CR = 13;
+constexpr unsigned char CAN = 24;
+constexpr unsigned char SUB = 26;
 constexpr unsigned char ESC = 27;
-// ESC "[" and a count of up to three digits; a longer count is no sequence the console follows.
-constexpr int MaxSequence = 5;
+constexpr unsigned char DEL = 127;
+constexpr int TabStop = 8;
+// A terminal stops a move at its right margin; the console's lines have none, so a count
+// stops here, and what one sequence costs stays bounded.
+constexpr int MaxCount = 9999;
 // Display lines between two marks: finding a line walks at most this many from a mark.
 constexpr int MarkLines = 64;
 
@@ -44,74 +53,196 @@ ConsoleMirror::ConsoleMirror(TextArea *view, QObject *parent)
 
 void ConsoleMirror::show(unsigned char byte)
 {
-    if (!m_escape.isEmpty() && continueEscape(byte))
+    if (m_escape != Escape::None && continueEscape(byte))
         return;
+    if (byte < ' ')
+        control(byte);
+    else if (byte != DEL)
+        write(QChar(byte));
+}
+
+void ConsoleMirror::control(unsigned char byte)
+{
     switch (byte) {
     case ESC:
-        m_escape = QByteArray(1, char(ESC));
+        m_escape = Escape::Started;
         return;
     case BS:
         moveLeft(1);
+        return;
+    case TAB:
+        moveRight(TabStop - m_column % TabStop);
         return;
     case CR:
         moveLeft(m_column);
         return;
     case LF:
+    case VT:
+    case FF:
         lineFeed();
         return;
-    default:
-        write(QChar(byte));
+    default: // BEL and the rest show nothing
+        return;
     }
 }
 
 bool ConsoleMirror::continueEscape(unsigned char byte)
 {
-    if (m_escape.size() == 1) {
-        if (byte == '[') {
-            m_escape += '[';
-            return true;
-        }
-    } else if (byte >= '0' && byte <= '9') {
-        if (m_escape.size() < MaxSequence) {
-            m_escape += char(byte);
-            return true;
-        }
-    } else if (applySequence(byte)) {
-        m_escape.clear();
-        return true;
-    }
-    // Not one the console follows: what was held shows as text, and the byte goes on as usual.
-    const QByteArray held = std::exchange(m_escape, QByteArray());
-    for (const char c : held)
-        write(QLatin1Char(c));
-    return false;
-}
-
-bool ConsoleMirror::applySequence(unsigned char final)
-{
-    const QByteArrayView digits = QByteArrayView(m_escape).sliced(2);
-    const int count = digits.isEmpty() ? 0 : digits.toInt();
-    switch (final) {
-    case 'C':
-        moveRight(qMax(1, count));
-        return true;
-    case 'D':
-        moveLeft(qMax(1, count));
-        return true;
-    case 'K':
-        if (count != 0) // erasing before the cursor or the whole line is not followed
-            return false;
-        truncate(m_lineStart + m_column);
-        return true;
-    default:
+    if (m_escape == Escape::String || m_escape == Escape::StringEscape)
+        return continueString(byte);
+    if (byte >= 0x80) {
+        // No byte of a sequence: the sequence ends, left out, and the byte shows.
+        m_escape = Escape::None;
         return false;
     }
+    if (byte < ' ') {
+        if (byte == CAN || byte == SUB)
+            m_escape = Escape::None;
+        else
+            control(byte);
+        return true;
+    }
+    if (byte == DEL)
+        return true;
+    switch (m_escape) {
+    case Escape::Started:
+        if (byte == '[') {
+            m_escape = Escape::Csi;
+            m_plain = true;
+            m_parameter = 0;
+            return true;
+        }
+        if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
+            m_escape = Escape::String;
+            return true;
+        }
+        [[fallthrough]];
+    case Escape::Intermediate:
+        // Intermediate bytes, then the final one.
+        m_escape = byte < '0' ? Escape::Intermediate : Escape::None;
+        return true;
+    default:
+        break;
+    }
+    if (byte >= '@') {
+        m_escape = Escape::None;
+        if (m_plain)
+            applySequence(byte);
+        return true;
+    }
+    if (byte < '0') {
+        m_escape = Escape::CsiIntermediate;
+        m_plain = false;
+    } else if (m_escape == Escape::CsiIntermediate || byte > '9') {
+        // A parameter after an intermediate, a second parameter or a private one: left out
+        // up to its final byte.
+        m_plain = false;
+    } else {
+        m_parameter = std::min(MaxCount, m_parameter * 10 + (byte - '0'));
+    }
+    return true;
+}
+
+bool ConsoleMirror::continueString(unsigned char byte)
+{
+    if (m_escape == Escape::StringEscape) {
+        if (byte == '\\') {
+            m_escape = Escape::None;
+            return true;
+        }
+        // The string ends, and the ESC begins a sequence of its own.
+        m_escape = Escape::Started;
+        return continueEscape(byte);
+    }
+    switch (byte) {
+    case BEL:
+    case CAN:
+    case SUB:
+        m_escape = Escape::None;
+        return true;
+    case ESC:
+        m_escape = Escape::StringEscape;
+        return true;
+    case CR:
+    case LF:
+        m_escape = Escape::None;
+        return false;
+    default:
+        return true;
+    }
+}
+
+void ConsoleMirror::applySequence(unsigned char final)
+{
+    switch (final) {
+    case 'C':
+        moveRight(std::max(1, m_parameter));
+        return;
+    case 'D':
+        moveLeft(std::max(1, m_parameter));
+        return;
+    case 'K':
+        erase(m_parameter);
+        return;
+    default: // left out
+        return;
+    }
+}
+
+void ConsoleMirror::erase(int part)
+{
+    const qint64 cursor = m_lineStart + m_column;
+    switch (part) {
+    case 0:
+        truncate(cursor);
+        return;
+    case 1:
+        // The cell under the cursor too.
+        blank(m_lineStart, std::min<qint64>(cursor + 1, m_text.size()));
+        dropBlanksAfterCursor();
+        return;
+    case 2:
+        truncate(cursor);
+        blank(m_lineStart, cursor);
+        return;
+    default:
+        return;
+    }
+}
+
+void ConsoleMirror::blank(qint64 from, qint64 to)
+{
+    from = std::max(from, m_blankTo);
+    qint64 first = -1;
+    bool lines = false;
+    for (qint64 i = from; i < to; ++i) {
+        char &c = m_text[i];
+        if (c == ' ')
+            continue;
+        lines = lines || isLineEnd(c);
+        c = ' ';
+        if (first < 0)
+            first = i;
+    }
+    m_blankTo = std::max(m_blankTo, to);
+    if (first >= 0)
+        changedFrom(first, lines);
+}
+
+void ConsoleMirror::dropBlanksAfterCursor()
+{
+    qint64 end = m_text.size();
+    while (end > m_lineStart + m_column && m_text.at(end - 1) == ' ')
+        --end;
+    truncate(end);
 }
 
 void ConsoleMirror::write(QChar c)
 {
     const char byte = latin1(c);
     const qint64 at = m_lineStart + m_column;
+    if (at < m_blankTo && byte != ' ')
+        m_blankTo = at;
     if (at < m_text.size()) {
         const char old = std::exchange(m_text[at], byte);
         changedFrom(at, isLineEnd(old) || isLineEnd(byte));
@@ -125,10 +256,7 @@ void ConsoleMirror::write(QChar c)
 void ConsoleMirror::moveLeft(qint64 count)
 {
     m_column = std::max<qint64>(0, m_column - count);
-    qint64 end = m_text.size();
-    while (end > m_lineStart + m_column && m_text.at(end - 1) == ' ')
-        --end;
-    truncate(end);
+    dropBlanksAfterCursor();
     m_caretMoved = true;
     m_pacer->request();
 }
@@ -146,7 +274,7 @@ void ConsoleMirror::moveRight(qint64 count)
 void ConsoleMirror::lineFeed()
 {
     m_text.append('\n');
-    m_lineStart = m_text.size();
+    m_lineStart = m_blankTo = m_text.size();
     m_column = 0;
     m_pacer->request();
 }
@@ -156,6 +284,7 @@ void ConsoleMirror::truncate(qint64 size)
     if (size >= m_text.size())
         return;
     m_text.truncate(size);
+    m_blankTo = std::min(m_blankTo, size);
     if (size < m_shown) {
         m_changedFrom = m_changedFrom < 0 ? size : std::min(m_changedFrom, size);
         m_shown = size;
@@ -180,7 +309,7 @@ void ConsoleMirror::changedFrom(qint64 position, bool lines)
 
 void ConsoleMirror::findLineStart()
 {
-    m_lineStart = m_text.lastIndexOf('\n') + 1;
+    m_lineStart = m_blankTo = m_text.lastIndexOf('\n') + 1;
 }
 
 void ConsoleMirror::setText(const QString &text)

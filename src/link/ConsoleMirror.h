@@ -12,11 +12,19 @@ class UpdatePacer;
 
 // The console's text and what the board's output does to it, as a terminal shows it: the
 // console keeps a cursor in its last line. A printable character replaces the one at the cursor
-// or goes on at the end, a BS and ESC "[" "D" move the cursor left, ESC "[" "C" right, a CR to
-// the line's start, ESC "[" "K" erases from the cursor to the line's end, and an LF ends the
-// line. A blank after the cursor at the end of the line looks like no character and is not
-// kept, so that the board's BS, blank, BS erases one. Other escape sequences show as their
-// characters.
+// or goes on at the end, a BS and ESC "[" "D" move the cursor left, ESC "[" "C" right, a TAB to
+// the next column of eight, a CR to the line's start, and an LF (or VT, FF) ends the line.
+// ESC "[" "K" erases from the cursor to the line's end, ESC "[" "1" "K" from the line's start
+// to the cursor, ESC "[" "2" "K" the whole line. A blank after the cursor at the end of the
+// line looks like no character and is not kept, so that the board's BS, blank, BS erases one.
+//
+// Nothing else a terminal does not print is drawn: every other escape sequence (ESC and its
+// intermediates and final byte, a CSI with its parameters, intermediates and final byte, an
+// OSC or other string up to BEL or ESC "\") is left out, and BEL and the other C0 controls and
+// DEL neither show nor move the cursor. As on a terminal a control inside a sequence still acts,
+// ESC starts the sequence over, CAN and SUB end it; a line end cuts a string off too, so that
+// a title whose end was lost does not hide the lines after it. A sequence may come a byte at a
+// time.
 //
 // The text is kept here once, a byte per character as the board sent it, and the text area
 // draws the lines it shows from it, broken as DisplayLines says.
@@ -57,8 +65,26 @@ class ConsoleMirror : public QObject, public LineSource
     void replace(qint64 from, qint64 to, const QString &text) override;
 
   private:
+    // Where an escape sequence stands: what it has come to so far.
+    enum class Escape : unsigned char {
+        None,
+        Started,         // ESC
+        Intermediate,    // ESC and intermediate bytes
+        Csi,             // ESC "[" and parameter bytes
+        CsiIntermediate, // ESC "[", parameters and intermediate bytes
+        String,          // ESC "]" (or "P", "X", "^", "_") and the string's bytes
+        StringEscape,    // an ESC inside the string, which may end it
+    };
+
+    void control(unsigned char byte);
+    // True when the byte was taken by the sequence begun.
     bool continueEscape(unsigned char byte);
-    bool applySequence(unsigned char final);
+    bool continueString(unsigned char byte);
+    void applySequence(unsigned char final);
+    void erase(int part);
+    // Turns the last line's characters from `from` to `to` into blanks.
+    void blank(qint64 from, qint64 to);
+    void dropBlanksAfterCursor();
     void moveLeft(qint64 count);
     void moveRight(qint64 count);
     void lineFeed();
@@ -85,9 +111,13 @@ class ConsoleMirror : public QObject, public LineSource
     // The last line's start in the text, and the cursor's column in it.
     qint64 m_lineStart = 0;
     qint64 m_column = 0;
-    // An escape sequence begun and not ended yet: it shows once it turns out not to be one the
-    // console follows.
-    QByteArray m_escape;
+    // The last line is blanks from its start to here, so that erasing it again costs nothing.
+    qint64 m_blankTo = 0;
+    // An escape sequence begun and not ended yet; a CSI's one parameter so far, and whether it
+    // is still one the console may follow (digits only, no intermediates).
+    Escape m_escape = Escape::None;
+    bool m_plain = true;
+    int m_parameter = 0;
 
     // How much of the text the text area was given, and the first position where the text
     // differs from what it was given (-1: nowhere).

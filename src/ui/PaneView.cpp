@@ -446,7 +446,8 @@ QString PaneView::selectedText()
         const qint64 start = std::max(from, l.start);
         if (std::min(to, end) > start)
             text += QStringView(l.text).mid(start - l.start, std::min(to, end) - start);
-        if (to > end && i + 1 < lines)
+        // A break that is only the display's, where a long line goes on, is no line end.
+        if (to > end && i + 1 < lines && l.next > end)
             text += QLatin1Char('\n');
         if (to <= l.next)
             break;
@@ -472,6 +473,15 @@ void PaneView::copy()
 {
     if (hasSelection())
         QApplication::clipboard()->setText(selectedText());
+}
+
+void PaneView::selectionMade()
+{
+    // As X11 text widgets do: what the user selects is the primary selection, which a middle
+    // click pastes anywhere.
+    QClipboard *clipboard = QApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
 }
 
 void PaneView::cut()
@@ -504,6 +514,7 @@ void PaneView::selectAll()
     m_anchor = 0;
     m_caret = m_source->size();
     viewport()->update();
+    selectionMade();
 }
 
 void PaneView::keyPressEvent(QKeyEvent *event)
@@ -582,6 +593,8 @@ void PaneView::keyPressEvent(QKeyEvent *event)
             break;
         }
         }
+        if (shift)
+            selectionMade();
     }
     event->accept();
 }
@@ -608,6 +621,15 @@ void PaneView::mouseMoveEvent(QMouseEvent *event)
         moveCaret(positionAt(event->position().toPoint()), true);
 }
 
+void PaneView::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The selection is taken once it is made, not at every step of the drag.
+    if (event->button() == Qt::LeftButton)
+        selectionMade();
+    else
+        QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
 void PaneView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_source)
@@ -623,6 +645,7 @@ void PaneView::mouseDoubleClickEvent(QMouseEvent *event)
     m_anchor = line.start + start;
     m_caret = line.start + end;
     viewport()->update();
+    selectionMade();
 }
 
 void PaneView::contextMenuEvent(QContextMenuEvent *event)

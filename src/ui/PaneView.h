@@ -29,6 +29,8 @@ class PaneView : public QAbstractScrollArea
 
     // Every line as shown, each break a line feed.
     QString toPlainText();
+    // The selected text as the source holds it: a line break only where the text has a line
+    // end, none where the display breaks a long line.
     QString selectedText();
     bool hasSelection() const { return m_anchor != m_caret; }
     bool isReadOnly() const { return m_readOnly; }
@@ -60,6 +62,7 @@ class PaneView : public QAbstractScrollArea
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -93,6 +96,8 @@ class PaneView : public QAbstractScrollArea
     int textWidth() const;
     qint64 positionAt(const QPoint &point);
     void insert(const QString &text);
+    // The user made a selection: it becomes the primary selection where there is one.
+    void selectionMade();
     void showCaret();
     void moveCaret(qint64 position, bool select);
     qint64 lineMove(int lines);

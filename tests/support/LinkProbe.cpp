@@ -1,5 +1,7 @@
 #include "LinkProbe.h"
 
+#include "PlainTerminal.h"
+
 #include "app/Window1.h"
 #include "link/Console.h"
 #include "link/ConsoleMirror.h"
@@ -63,79 +65,18 @@ QString LinkProbe::stored(const QByteArray &bytes)
 
 QString LinkProbe::consoleAfter(const QString &before, const QByteArray &bytes)
 {
-    // A terminal's last line with its cursor, after the lines before it.
-    const qsizetype lineStart = before.lastIndexOf(QLatin1Char('\n')) + 1;
-    QString head = before.left(lineStart);
-    QString line = before.mid(lineStart);
-    qsizetype column = line.size();
-    const auto put = [&](QChar c) {
-        if (column < line.size())
-            line[column] = c;
-        else
-            line += c;
-        ++column;
-    };
-    const auto left = [&](qsizetype count) {
-        column = qMax<qsizetype>(0, column - count);
-        while (column < line.size() && line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-    };
-
-    QByteArray held;     // an escape sequence the line may follow
+    PlainTerminal terminal(before);
     QByteArray detected; // the clear-screen sequence seen so far
     for (const char c : bytes) {
-        bool taken = false;
-        if (!held.isEmpty()) {
-            const bool digit = c >= '0' && c <= '9';
-            const int count = held.size() > 2 ? held.mid(2).toInt() : 0;
-            if (held.size() == 1 ? c == '[' : digit && held.size() < 5) {
-                held += c;
-                taken = true;
-            } else if (held.size() >= 2 && (c == 'C' || c == 'D' || (c == 'K' && count == 0))) {
-                if (c == 'C') {
-                    column += qMax(1, count);
-                    if (column > line.size())
-                        line += QString(column - line.size(), QLatin1Char(' '));
-                } else if (c == 'D') {
-                    left(qMax(1, count));
-                } else {
-                    line.truncate(column);
-                }
-                held.clear();
-                taken = true;
-            } else {
-                for (const char h : held)
-                    put(QChar(uchar(h)));
-                held.clear();
-            }
-        }
-        if (!taken) {
-            if (c == '\x1b')
-                held = QByteArray(1, c);
-            else if (c == '\b')
-                left(1);
-            else if (c == '\r')
-                left(column);
-            else if (c == '\n') {
-                head += line + QLatin1Char('\n');
-                line.clear();
-                column = 0;
-            } else {
-                put(QChar(uchar(c)));
-            }
-        }
-
+        terminal.feed(c);
         detected = c == '\x1b' ? QByteArray(1, c) : detected.isEmpty() ? detected : detected + c;
         if (detected == "\x1b[2J" || detected == "\x1b[H") {
-            head.clear();
-            line.clear();
-            column = 0;
+            terminal.clear();
             detected.clear();
         } else if (!QByteArray("\x1b[2J").startsWith(detected) &&
                    !QByteArray("\x1b[H").startsWith(detected)) {
             detected.clear();
         }
     }
-    QString text = head + line;
-    return text.replace(QChar(0xA0), QLatin1Char(' '));
+    return terminal.text();
 }

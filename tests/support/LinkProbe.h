@@ -26,10 +26,8 @@ void tick(QTimer *timer);
 QString hexEntries(const QByteArray &bytes);
 // The bytes as the receive buffer keeps them: one character each, without CR.
 QString stored(const QByteArray &bytes);
-// What a console that shows `before` shows after these bytes arrive, no echo being due, as a
-// terminal's last line with a cursor: a character replaces the one at the cursor or goes on at
-// the end, BS and ESC "[" "D" move left, CR to the start, ESC "[" "C" right, ESC "[" "K" erases
-// to the end, a blank after the cursor at the end is no character, and ESC "[" "2" "J" and
-// ESC "[" "H" empty it; as the text area gives it back (a no-break space as a blank).
+// What a console that shows `before` shows after these bytes arrive, no echo being due: what a
+// plain terminal shows (PlainTerminal), emptied by ESC "[" "2" "J" and ESC "[" "H" as the
+// console's clear-screen detector sees them.
 QString consoleAfter(const QString &before, const QByteArray &bytes);
 } // namespace LinkProbe
