@@ -191,22 +191,17 @@ void TestAnswers::clockLine_data()
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QString>("line");
     QTest::newRow("no leading zeros") << QDateTime(QDate(2013, 3, 1), QTime(9, 5, 7))
-                                      << "date$ = \"1-3-2013\" : time$ = \"9:5:7\"\r";
+                                      << "date$ = \"1-3-2013\" : time$ = \"9:5:7\"";
     QTest::newRow("midnight") << QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0))
-                              << "date$ = \"31-12-1999\" : time$ = \"0:0:0\"\r";
+                              << "date$ = \"31-12-1999\" : time$ = \"0:0:0\"";
     QTest::newRow("last second of a year") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))
-                                           << "date$ = \"31-12-2026\" : time$ = \"23:59:59\"\r";
+                                           << "date$ = \"31-12-2026\" : time$ = \"23:59:59\"";
 }
 
 void TestAnswers::clockLine()
 {
     QFETCH(QDateTime, now);
-    const QStringList pieces = BoardInfoAnswer::clockLine(now);
-    QTEST(pieces.join(QString()), "line");
-    // One line: only its last piece ends it.
-    QVERIFY(pieces.size() > 1);
-    QVERIFY(pieces.last().endsWith('\r'));
-    QCOMPARE(pieces.join(QString()).count('\r'), 1);
+    QTEST(BoardInfoAnswer::clockLine(now), "line");
 }
 
 // ---- the file listing's answers ----

@@ -2,6 +2,7 @@
 #include "support/TestShard.h"
 #include "support/TestWindow.h"
 
+#include "link/BoardReply.h"
 #include "link/ProgramTransfer.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
@@ -115,6 +116,8 @@ void TestProgramTransfer::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_w = std::make_unique<TestWindow>();
+    // Its line entry answers "auto" as a board's does, so the load goes at its pace.
+    board().setAutoPrompts(true);
     QVERIFY(transfer());
     QCOMPARE(m_w->window().tabPanel()->currentIndex(), 0);
 }
@@ -712,7 +715,7 @@ void TestProgramTransfer::failedSaveLeavesTheOldFile()
         m_w->click(QStringLiteral("SaveButton"));
         m_w->timer(QStringLiteral("Timer2"))->stop();
         QVERIFY(board().waitFor(
-            [&] { return ProgramTransfer::listingComplete(m_w->receiveBuffer()->text()); }));
+            [&] { return BoardReply::endsWithPrompt(m_w->receiveBuffer()->text()); }));
         const FileSizeLimit limit{rlim_t(sizeLimit)};
         transfer()->Timer2_Action();
     }
