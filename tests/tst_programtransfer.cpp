@@ -288,10 +288,10 @@ void TestProgramTransfer::unreadableFileSendsNothing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("says");
     QTest::newRow("missing file") << QStringLiteral("nothing-here.bas") << "could not be read";
-    QTest::newRow("a folder") << QStringLiteral("folder.bas") << "is no regular file";
+    QTest::newRow("a folder") << QStringLiteral("folder.bas") << "is not a regular file";
     // Opening one would wait until something writes to it.
-    QTest::newRow("a FIFO") << QStringLiteral("fifo.bas") << "is no regular file";
-    QTest::newRow("a device") << QStringLiteral("/dev/zero") << "is no regular file";
+    QTest::newRow("a FIFO") << QStringLiteral("fifo.bas") << "is not a regular file";
+    QTest::newRow("a device") << QStringLiteral("/dev/zero") << "is not a regular file";
 }
 
 void TestProgramTransfer::unreadableFileSendsNothing()

@@ -186,24 +186,30 @@ void ProgramTransfer::LoadButton_Action()
 
 QString ProgramTransfer::readProgram(const QString &path, QList<QByteArray> &lines) const
 {
+    const auto tooLarge = [&] {
+        return tr("%1 is larger than %2 bytes, far more than a board's program memory.")
+            .arg(shown(path))
+            .arg(MaxFileBytes);
+    };
     // Opening a FIFO waits for a writer, and a device may never end.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return tr("%1 is no regular file.").arg(shown(path));
+        return tr("%1 is not a regular file.").arg(shown(path));
     if (info.size() > MaxFileBytes)
-        return tr("%1 is larger than %2 bytes, far more than a board's program memory.")
-            .arg(shown(path))
-            .arg(MaxFileBytes);
+        return tooLarge();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto unreadable = [&] {
         return tr("The file %1 could not be read: %2").arg(shown(path), file.errorString());
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
+    // Read whole before anything is typed: a fault found half-way would leave the board with
+    // half a program and the rest run as commands.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return tr("The file %1 could not be read: %2").arg(shown(path), file.errorString());
+        return unreadable();
     if (bytes.size() > MaxFileBytes)
-        return tr("%1 is larger than %2 bytes, far more than a board's program memory.")
-            .arg(shown(path))
-            .arg(MaxFileBytes);
+        return tooLarge();
 
     // A key inside a line would break, end or edit the board's line entry, and the lines after
     // it would run as commands; a line too long is cut by the board.
