@@ -250,7 +250,7 @@ void ProgramTransfer::Timer1_Action()
     ++m_linesSent;
     if (m_linesSent == m_lines.size()) {
         endLoad();
-        send(QByteArray(1, Break));
+        sendBreak();
     }
 }
 
@@ -376,13 +376,13 @@ void ProgramTransfer::StopButton_Action()
 {
     // The rest of a running load would be typed at the prompt and run as commands.
     endLoad();
-    send(QByteArray(1, Break));
+    sendBreak();
 }
 
 void ProgramTransfer::NewButton_Action()
 {
     endLoad();
-    send(QByteArray(1, Break));
+    sendBreak();
     m_session.writeLine(QStringLiteral("New"));
     m_console->clear();
 }
@@ -435,9 +435,10 @@ void ProgramTransfer::endLoad()
     m_awaitingAuto = false;
 }
 
-void ProgramTransfer::send(const QByteArray &bytes)
+void ProgramTransfer::sendBreak()
 {
-    m_session.serial().write(bytes);
+    // A key, not a line: written alone.
+    m_session.serial().write(QByteArray(1, Break));
 }
 
 void ProgramTransfer::tellUser(const char *noticeName, const QString &text)

@@ -69,7 +69,7 @@ class ProgramTransfer : public QObject
     void lineEntryLost(const QString &why);
     void saveLineLost(const QString &why);
     void endLoad();
-    void send(const QByteArray &bytes);
+    void sendBreak();
     void tellUser(const char *noticeName, const QString &text);
     QTimer *timer1() const { return m_timer1; }
     QTimer *timer2() const { return m_timer2; }
