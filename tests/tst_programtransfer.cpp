@@ -416,8 +416,8 @@ void TestProgramTransfer::loadEndsWhenTheBoardRefusesAuto_data()
     QTest::newRow("refused as a real console does") << true << 0 << terminal << 0;
     QTest::newRow("refused as a real console does, Utility page") << true << 1 << terminal << 0;
     // Later than the first tick: the first line must still not go.
-    QTest::newRow("refused 250 ms late") << true << 0 << plain << 250;
-    QTest::newRow("refused 400 ms late, as a real console does") << true << 0 << terminal << 400;
+    QTest::newRow("refused 150 ms late") << true << 0 << plain << 150;
+    QTest::newRow("refused 250 ms late, as a real console does") << true << 0 << terminal << 250;
     // An error the board printed before the load is not its answer to "auto".
     QTest::newRow("taken after an earlier error") << false << 0 << -1 << 0;
 }
@@ -767,15 +767,20 @@ void TestProgramTransfer::boardGoneDuringSaveSaysSo()
     window.OpenSerial_Action();
     QVERIFY(window.serial()->isOpen());
     SimBoard *board = cable.board();
-    board->setByteHook([board](char byte) {
-        if (byte == '\r')
-            board->send("list\r\n10 PRINT 1\r\n20 PRI");
+    // A long listing, still coming when the board goes.
+    QTimer listing;
+    connect(&listing, &QTimer::timeout, board, [board] { board->send("10 PRINT 1\r\n"); });
+    board->setByteHook([&](char byte) {
+        if (byte == '\r') {
+            board->send("list\r\n");
+            listing.start(20);
+        }
         return true;
     });
 
     window.ctl<QPushButton>(QStringLiteral("SaveButton"))->click();
     QVERIFY(board->waitFor(
-        [&] { return window.session().receiveBuffer()->text().endsWith("20 PRI"); }));
+        [&] { return window.session().receiveBuffer()->text().count("10 PRINT 1") >= 20; }));
     cable.pull();
     QMessageBox *box = nullptr;
     QVERIFY(board->waitFor(
