@@ -30,6 +30,10 @@ class TestAnswers : public QObject
     void replyAsShown();
     void errorLines_data();
     void errorLines();
+    void prompts_data();
+    void prompts();
+    void lineNumberPrompts_data();
+    void lineNumberPrompts();
     void userTextBytes_data();
     void userTextBytes();
     void fieldText_data();
@@ -43,9 +47,13 @@ class TestAnswers : public QObject
     void listingAnswerEnds_data();
     void listingAnswerEnds();
     void listingAnswerStartsAfresh();
+    void answerErrorLines_data();
+    void answerErrorLines();
 
     void transferBoardLines();
     void transferBoardLinesKeepOnlyTheirTail();
+    void transferBoardLinesAsShown_data();
+    void transferBoardLinesAsShown();
 
     void pinAnswerTrimsThePrompt_data();
     void pinAnswerTrimsThePrompt();
@@ -65,6 +73,10 @@ class TestAnswers : public QObject
 
 namespace
 {
+// What a real MMBasic console prints around its error lines and prompts.
+const QByteArray Shown = "\x1b[?25h\x1b[0m";
+const QByteArray Title = "\x1b]0;MMBasic - Untitled\x07";
+
 const QStringList Values = {"7-3-2026", "9:05:03", "4.05", "B:",      "GAME.BAS",
                             "480",      "432",     "0",    "Maximite"};
 
@@ -191,22 +203,17 @@ void TestAnswers::clockLine_data()
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QString>("line");
     QTest::newRow("no leading zeros") << QDateTime(QDate(2013, 3, 1), QTime(9, 5, 7))
-                                      << "date$ = \"1-3-2013\" : time$ = \"9:5:7\"\r";
+                                      << "date$ = \"1-3-2013\" : time$ = \"9:5:7\"";
     QTest::newRow("midnight") << QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0))
-                              << "date$ = \"31-12-1999\" : time$ = \"0:0:0\"\r";
+                              << "date$ = \"31-12-1999\" : time$ = \"0:0:0\"";
     QTest::newRow("last second of a year") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))
-                                           << "date$ = \"31-12-2026\" : time$ = \"23:59:59\"\r";
+                                           << "date$ = \"31-12-2026\" : time$ = \"23:59:59\"";
 }
 
 void TestAnswers::clockLine()
 {
     QFETCH(QDateTime, now);
-    const QStringList pieces = BoardInfoAnswer::clockLine(now);
-    QTEST(pieces.join(QString()), "line");
-    // One line: only its last piece ends it.
-    QVERIFY(pieces.size() > 1);
-    QVERIFY(pieces.last().endsWith('\r'));
-    QCOMPARE(pieces.join(QString()).count('\r'), 1);
+    QTEST(BoardInfoAnswer::clockLine(now), "line");
 }
 
 // ---- the file listing's answers ----
@@ -229,6 +236,19 @@ void TestAnswers::listingAnswerEnds_data()
         << QList<QByteArray>{QByteArray(5000, 'x'), QByteArray(3000, 'y') + "\r\n> "} << 2;
     QTest::newRow("a page prompt is not the end")
         << QList<QByteArray>{"PRESS ANY KEY ...", "\r\nB.BAS\r\n> "} << 2;
+    QTest::newRow("a prompt behind the window title")
+        << QList<QByteArray>{"drive \"b:\"\r\n" + Shown + "Error: x\r\n" + Title + "> "} << 1;
+    QTest::newRow("a prompt behind a long title")
+        << QList<QByteArray>{"x\r\n\x1b]0;MMBasic - " + QByteArray(300, 'p') + "\x07> "} << 1;
+    // Echo first, then the board is at work (a drive that takes its time to refuse): a line
+    // ended is not yet the answer's end.
+    QList<QByteArray> working{"drive \"b:\"\r\n"};
+    working += QList<QByteArray>(BoardAnswer::SilentTicks - 2);
+    working << "Error: Cannot find drive\r\n> ";
+    QTest::newRow("a line ended, then the board at work") << working << BoardAnswer::SilentTicks;
+    QList<QByteArray> stopped{"x\r\n"};
+    stopped += QList<QByteArray>(BoardAnswer::SilentTicks + 2);
+    QTest::newRow("a line ended, then nothing") << stopped << BoardAnswer::SilentTicks + 1;
 
     // A board that has not begun to answer gets its ticks, and then counts as silent.
     QList<QByteArray> silent(BoardAnswer::SilentTicks + 2);
@@ -270,6 +290,36 @@ void TestAnswers::listingAnswerStartsAfresh()
     QVERIFY(answer.endsAtTick());
 }
 
+void TestAnswers::answerErrorLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("plain") << QByteArray("drive \"b:\"\r\nError: Cannot find drive\r\n> ")
+                           << "Error: Cannot find drive";
+    QTest::newRow("as a real console prints it")
+        << "drive \"b:\"\r\n" + Shown + "Error: Unknown command\r\n" + Title + "> "
+        << "Error: Unknown command";
+    QTest::newRow("without its line end yet") << Shown + "Error: Unkn"
+                                              << "Error: Unkn";
+    QTest::newRow("the first of two") << QByteArray("Error: one\r\nError: two\r\n") << "Error: one";
+    QTest::newRow("accepted") << QByteArray("drive \"a:\"\r\n> ") << "";
+    QTest::newRow("a file named ERROR.BAS")
+        << QByteArray("files\r\nERROR.BAS       12\r\n1 files\r\n> ") << "";
+    QTest::newRow("a line too long to be one") << "Error: " + QByteArray(5000, 'x') + "\r\n"
+                                               << "";
+}
+
+void TestAnswers::answerErrorLines()
+{
+    QFETCH(QByteArray, bytes);
+    BoardAnswer answer;
+    answer.begin();
+    feed(answer, bytes);
+    QTEST(answer.errorLine(), "error");
+    answer.begin();
+    QCOMPARE(answer.errorLine(), QString());
+}
+
 // ---- what the board prints during a transfer ----
 
 void TestAnswers::transferBoardLines()
@@ -302,6 +352,28 @@ void TestAnswers::transferBoardLines()
     feed(text, "No Error here\r\n");
     QCOMPARE(text.errorLine(), QString());
     QCOMPARE(text.last(), int('\n'));
+}
+
+void TestAnswers::transferBoardLinesAsShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("refused as a real console prints it")
+        << "xmodem receive \"x.bas\"\r\n" + Shown + "Error: Argument count\r\n" + Title + "> "
+        << "Error: Argument count";
+    QTest::newRow("after the receiver's start requests")
+        << QByteArray("xmodem send \"x\"\r\n\x15\x15") + Shown + "Error: Cannot find file\r\n"
+        << "Error: Cannot find file";
+    QTest::newRow("a listing line") << QByteArray("ERROR.BAS       12\r\n> ") << "";
+    QTest::newRow("printed text") << QByteArray("Errors: 0\r\nno Error: here\r\n") << "";
+}
+
+void TestAnswers::transferBoardLinesAsShown()
+{
+    QFETCH(QByteArray, bytes);
+    BoardLines text;
+    feed(text, bytes);
+    QTEST(text.errorLine(), "error");
 }
 
 void TestAnswers::transferBoardLinesKeepOnlyTheirTail()
@@ -547,6 +619,52 @@ void TestAnswers::errorLines()
 {
     QFETCH(QString, text);
     QTEST(BoardReply::errorLine(text), "error");
+}
+
+void TestAnswers::prompts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("prompt");
+    QTest::newRow("plain") << "list\n10 A\n> " << true;
+    QTest::newRow("echoed blanks after it") << "x\n>    " << true;
+    QTest::newRow("behind the window title")
+        << QString::fromLatin1("auto\n" + Shown + "Error: x\n" + Title + "> ") << true;
+    QTest::newRow("behind a CR") << "x\n\r> " << true;
+    QTest::newRow("no blank yet") << "x\n>" << false;
+    QTest::newRow("not at a line's start") << "x\na> " << false;
+    QTest::newRow("text after it") << "x\n> 1" << false;
+    QTest::newRow("a tab after it") << "x\n>\t" << false;
+    QTest::newRow("no line before it") << "> " << false;
+    QTest::newRow("an earlier prompt") << "x\n> \nmore" << false;
+    QTest::newRow("the page prompt") << "x\nPRESS ANY KEY ..." << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestAnswers::prompts()
+{
+    QFETCH(QString, text);
+    QTEST(BoardReply::endsWithPrompt(text), "prompt");
+}
+
+void TestAnswers::lineNumberPrompts_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("prompt");
+    QTest::newRow("first line") << "10 " << true;
+    QTest::newRow("indented, more blanks") << "  100  " << true;
+    QTest::newRow("behind terminal sequences") << "\x1b[0m20 " << true;
+    QTest::newRow("no blank yet") << "10" << false;
+    QTest::newRow("a typed line") << "10 PRINT 1" << false;
+    QTest::newRow("the command prompt") << "> " << false;
+    QTest::newRow("the echo") << "auto" << false;
+    QTest::newRow("an error") << "Error: Unknown command" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestAnswers::lineNumberPrompts()
+{
+    QFETCH(QString, line);
+    QTEST(BoardReply::isLineNumberPrompt(line), "prompt");
 }
 
 void TestAnswers::userTextBytes_data()

@@ -26,6 +26,9 @@ class TestFileListing : public QObject
     void listingCommandWaitsTwoTicks();
     void longListingIsCapturedWhole();
     void silentBoardEndsTheListing();
+    void refusedDriveEndsTheListing_data();
+    void refusedDriveEndsTheListing();
+    void fileNamedErrorIsListed();
     void textAfterTheCaptureReachesOnlyTheBuffer();
     void anyKeyContinuesAPagedListing();
     void anyKeyBeforeTheListingCommandEndsIt_data();
@@ -166,6 +169,56 @@ void TestFileListing::silentBoardEndsTheListing()
     QVERIFY(waitForRest());
     QCOMPARE(m_f->board().received(), QByteArray("drive \"a:\"\rfiles \r"));
     QCOMPARE(m_f->status(), QString("\r\rdrive \"a:\"\r"));
+}
+
+void TestFileListing::refusedDriveEndsTheListing_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("delayMs");
+    const int plain = int(SimBoard::ErrorForm::Plain);
+    const int terminal = int(SimBoard::ErrorForm::Terminal);
+    QTest::newRow("plain") << plain << 0;
+    QTest::newRow("as a real console prints it") << terminal << 0;
+    // The echo comes at once; the board looks for the card before it answers.
+    QTest::newRow("plain, 300 ms after the echo") << plain << 300;
+    QTest::newRow("as a real console prints it, 300 ms after the echo") << terminal << 300;
+}
+
+// A board without a card refuses drive B:; a listing then would show A:'s files as B:'s.
+void TestFileListing::refusedDriveEndsTheListing()
+{
+    QFETCH(int, form);
+    QFETCH(int, delayMs);
+    m_f->board().refuse("drive \"b:\"", "Unknown command", SimBoard::ErrorForm(form), delayMs);
+    m_f->w().click("SelB");
+    m_f->w().click("DirButton");
+    QVERIFY(waitForRest());
+    QCOMPARE(m_f->status(), QString("\r\rdrive \"b:\"\rError: Unknown command\r"));
+    QTest::qWait(200); // a listing command would come now
+    QCOMPARE(m_f->board().received(), QByteArray("drive \"b:\"\r"));
+    QCOMPARE(m_f->board().commands(), QStringList{"drive \"b:\""});
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+
+    // The next listing, of a drive the board takes, runs as ever.
+    m_f->w().click("SelA");
+    m_f->w().click("DirButton");
+    QVERIFY(waitForRest());
+    QVERIFY2(m_f->status().endsWith("drive \"a:\"\rfiles \nONE.BAS         12\nTWO.TXT         "
+                                    "3\n2 files\n> "),
+             qPrintable(m_f->status()));
+}
+
+// "Error" in a file's name is no refusal: the listing is shown whole.
+void TestFileListing::fileNamedErrorIsListed()
+{
+    SimUtility &sim = m_f->sim();
+    sim.putFile("A:", "ERROR.BAS", "1");
+    m_f->w().click("DirButton");
+    QVERIFY(waitForRest());
+    const QString listing = sim.listing("A:").join('\n') + '\n';
+    QVERIFY(listing.contains("ERROR.BAS"));
+    QCOMPARE(m_f->status(), "\r\rdrive \"a:\"\rfiles \n" + listing + "> ");
+    QCOMPARE(m_f->board().received(), QByteArray("drive \"a:\"\rfiles \r"));
 }
 
 void TestFileListing::textAfterTheCaptureReachesOnlyTheBuffer()

@@ -2,6 +2,7 @@
 #include "support/TestShard.h"
 #include "support/TestWindow.h"
 
+#include "link/BoardReply.h"
 #include "link/ProgramTransfer.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -72,6 +74,10 @@ class TestProgramTransfer : public QObject
     void saveAndRunDuringALoadSendNothing();
     void loadEndsWhenTheBoardRefusesAuto_data();
     void loadEndsWhenTheBoardRefusesAuto();
+    void firstLineWaitsForTheAnswerToAuto_data();
+    void firstLineWaitsForTheAnswerToAuto();
+    void programFileWithKeysOrLongLinesSendsNothing_data();
+    void programFileWithKeysOrLongLinesSendsNothing();
     void loadEndsWhenTheLineGoes_data();
     void loadEndsWhenTheLineGoes();
 
@@ -85,6 +91,7 @@ class TestProgramTransfer : public QObject
     void slowListingIsWaitedFor();
     void incompleteListingWritesNothing_data();
     void incompleteListingWritesNothing();
+    void boardGoneDuringSaveSaysSo();
     void saveDuringABurstSavesTheListing_data();
     void saveDuringABurstSavesTheListing();
     void promptBeforeTheEchoIsNotTheListingsEnd();
@@ -115,6 +122,8 @@ void TestProgramTransfer::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_w = std::make_unique<TestWindow>();
+    // Its line entry answers "auto" as a board's does, so the load goes at its pace.
+    board().setAutoPrompts(true);
     QVERIFY(transfer());
     QCOMPARE(m_w->window().tabPanel()->currentIndex(), 0);
 }
@@ -202,6 +211,15 @@ void TestProgramTransfer::loadSendsOneLinePerTick_data()
     QTest::newRow("bytes above 127 unchanged")
         << QByteArray("10 PRINT \"\xE9\xB0\xFF\"\n")
         << QList<QByteArray>{"10 PRINT \"\xE9\xB0\xFF\"\r\x03"};
+    QTest::newRow("UTF-8 byte order mark and letters")
+        << QByteArray("\xEF\xBB\xBF"
+                      "10 PRINT \"\xC3\xA9t\xC3\xA9\"\n20 END\n")
+        << QList<QByteArray>{"\xEF\xBB\xBF"
+                             "10 PRINT \"\xC3\xA9t\xC3\xA9\"\r",
+                             "20 END\r\x03"};
+    const QByteArray longest = "10 REM " + QByteArray(248, 'x');
+    QTest::newRow("a line of 255 characters") << longest + "\n"
+                                              << QList<QByteArray>{longest + "\r\x03"};
 }
 
 void TestProgramTransfer::loadSendsOneLinePerTick()
@@ -268,17 +286,27 @@ void TestProgramTransfer::loadCancelledSendsNothing()
 void TestProgramTransfer::unreadableFileSendsNothing_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing file") << QStringLiteral("nothing-here.bas");
-    QTest::newRow("a folder") << QStringLiteral("folder.bas");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing file") << QStringLiteral("nothing-here.bas") << "could not be read";
+    QTest::newRow("a folder") << QStringLiteral("folder.bas") << "is not a regular file";
+    // Opening one would wait until something writes to it.
+    QTest::newRow("a FIFO") << QStringLiteral("fifo.bas") << "is not a regular file";
+    QTest::newRow("a device") << QStringLiteral("/dev/zero") << "is not a regular file";
 }
 
 void TestProgramTransfer::unreadableFileSendsNothing()
 {
     QFETCH(QString, name);
+    QFETCH(QString, says);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.bas")));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("fifo.bas"))), 0600), 0);
 
-    m_w->platform().openAnswers << m_dir->filePath(name);
+    m_w->platform().openAnswers << QDir(m_dir->path()).filePath(name);
     m_w->click(QStringLiteral("LoadButton"));
+    auto *box = m_w->window().findChild<QMessageBox *>(ProgramTransfer::LoadFailedNotice);
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(says) && box->text().contains("Nothing was sent"),
+             qPrintable(box->text()));
     QVERIFY(takeNotice(ProgramTransfer::LoadFailedNotice));
     QVERIFY(!transfer()->isLoading());
     QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
@@ -378,18 +406,33 @@ void TestProgramTransfer::loadEndsWhenTheBoardRefusesAuto_data()
 {
     QTest::addColumn<bool>("refused");
     QTest::addColumn<int>("page");
-    QTest::newRow("refused, on the MMBasic page") << true << 0;
-    QTest::newRow("refused, on the Applets page") << true << 3;
+    QTest::addColumn<int>("form"); // -1: the board's plain refusal at once
+    QTest::addColumn<int>("delayMs");
+    const int plain = int(SimBoard::ErrorForm::Plain);
+    const int terminal = int(SimBoard::ErrorForm::Terminal);
+    QTest::newRow("refused, on the MMBasic page") << true << 0 << -1 << 0;
+    QTest::newRow("refused, on the Applets page") << true << 3 << -1 << 0;
+    // As MMBasic's console prints it, behind terminal sequences.
+    QTest::newRow("refused as a real console does") << true << 0 << terminal << 0;
+    QTest::newRow("refused as a real console does, Utility page") << true << 1 << terminal << 0;
+    // Later than the first tick: the first line must still not go.
+    QTest::newRow("refused 150 ms late") << true << 0 << plain << 150;
+    QTest::newRow("refused 250 ms late, as a real console does") << true << 0 << terminal << 250;
     // An error the board printed before the load is not its answer to "auto".
-    QTest::newRow("taken after an earlier error") << false << 0;
+    QTest::newRow("taken after an earlier error") << false << 0 << -1 << 0;
 }
 
 void TestProgramTransfer::loadEndsWhenTheBoardRefusesAuto()
 {
     QFETCH(bool, refused);
     QFETCH(int, page);
+    QFETCH(int, form);
+    QFETCH(int, delayMs);
     m_w->showPage(page);
-    board().setAutoRefused(refused);
+    if (form < 0)
+        board().setAutoRefused(refused);
+    else
+        board().refuse("auto", "Unknown command", SimBoard::ErrorForm(form), delayMs);
     board().send("Error: earlier\r\n> ");
     QVERIFY(board().waitFor([&] { return m_w->receiveBuffer()->text().endsWith("> "); }));
     m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), "10 NEW\n20 A\n");
@@ -405,11 +448,95 @@ void TestProgramTransfer::loadEndsWhenTheBoardRefusesAuto()
     QVERIFY(box);
     QVERIFY2(box->text().contains("\"auto\"") && box->text().contains("Error: Unknown command"),
              qPrintable(box->text()));
+    QVERIFY2(!box->text().contains(QChar(0x1b)) && !box->text().contains(QChar(7)),
+             qPrintable(box->text()));
     settle(300);
     // Nothing more was typed: no program line ran as a command.
     QCOMPARE(board().received(), QByteArray("auto\r"));
     QCOMPARE(board().commands(), QStringList{"auto"});
     QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
+}
+
+void TestProgramTransfer::firstLineWaitsForTheAnswerToAuto_data()
+{
+    QTest::addColumn<bool>("prompts");
+    QTest::addColumn<int>("replyDelayMs");
+    QTest::addColumn<int>("notBeforeMs");
+    QTest::newRow("line-number prompt 300 ms late") << true << 300 << 280;
+    // A board that says nothing gets its lines once it has had its time, as one that has
+    // line entry without a prompt would want.
+    QTest::newRow("no answer") << false << 0 << ProgramTransfer::AutoAnswerMs - 30;
+}
+
+void TestProgramTransfer::firstLineWaitsForTheAnswerToAuto()
+{
+    QFETCH(bool, prompts);
+    QFETCH(int, replyDelayMs);
+    QFETCH(int, notBeforeMs);
+    board().setAutoPrompts(prompts);
+    board().setReplyDelay(replyDelayMs);
+    QElapsedTimer clock;
+    qint64 autoAt = -1;
+    qint64 firstLineAt = -1;
+    connect(&board(), &SimBoard::bytesReceived, this, [&] {
+        if (autoAt < 0 && board().received().startsWith("auto\r"))
+            autoAt = clock.elapsed();
+        if (firstLineAt < 0 && board().received().startsWith("auto\r10 A\r"))
+            firstLineAt = clock.elapsed();
+    });
+    clock.start();
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), "10 A\n20 B\n");
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(board().waitForReceived(Break, 5000));
+    QVERIFY(autoAt >= 0 && firstLineAt >= 0);
+    QVERIFY2(firstLineAt - autoAt >= notBeforeMs,
+             qPrintable(QString::number(firstLineAt - autoAt)));
+    QVERIFY(board().waitFor([&] { return board().mode() == SimBoard::Mode::Command; }));
+    QCOMPARE(board().received(), QByteArray("auto\r10 A\r20 B\r\x03"));
+    QCOMPARE(board().program(), (QStringList{"10 A", "20 B"}));
+    QVERIFY(noNoticeShows());
+}
+
+void TestProgramTransfer::programFileWithKeysOrLongLinesSendsNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("says");
+    // The break inside a string would end line entry; the rest would run as commands.
+    QTest::newRow("Ctrl+C in a line") << QByteArray("10 PRINT 1\n20 PRINT \"\x03\"\n30 END\n")
+                                      << QStringList{"Line 2 ", "byte 3 (hex 03, Ctrl+C)"};
+    QTest::newRow("ESC") << QByteArray("10 A\r\n20 B\r\n30 \x1b[A\r\n")
+                         << QStringList{"Line 3 ", "byte 27 (hex 1B, ESC)"};
+    QTest::newRow("a key code of the board")
+        << QByteArray("10 PRINT \"\x85\"\n") << QStringList{"Line 1 ", "byte 133 (hex 85)"};
+    QTest::newRow("UTF-8 that holds a key code") << QByteArray("10 REM 1\xE2\x80\x93"
+                                                               "2\n")
+                                                 << QStringList{"Line 1 ", "byte 128 (hex 80)"};
+    QTest::newRow("DEL") << QByteArray("10 A\x7f\n") << QStringList{"Line 1 ", "byte 127"};
+    QTest::newRow("a binary file") << QByteArray("\x7f"
+                                                 "ELF\x02\x01\x01\0\0",
+                                                 9)
+                                   << QStringList{"Line 1 ", "byte 127"};
+    QTest::newRow("a line of 256 characters") << "10 A\n20 REM " + QByteArray(249, 'x') + "\n30 B\n"
+                                              << QStringList{"Line 2 ", "256 characters"};
+    QTest::newRow("no line break in a long file")
+        << QByteArray(100000, 'x') << QStringList{"Line 1 ", "100000 characters"};
+}
+
+void TestProgramTransfer::programFileWithKeysOrLongLinesSendsNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, says);
+    m_w->platform().openAnswers << writeFile(QStringLiteral("bad.bas"), file);
+    m_w->click(QStringLiteral("LoadButton"));
+    auto *box = m_w->window().findChild<QMessageBox *>(ProgramTransfer::LoadFailedNotice);
+    QVERIFY(box);
+    for (const QString &words : says + QStringList{"bad.bas", "Nothing was sent"})
+        QVERIFY2(box->text().contains(words), qPrintable(box->text()));
+    QVERIFY(takeNotice(ProgramTransfer::LoadFailedNotice));
+    QVERIFY(!transfer()->isLoading());
+    QVERIFY(!m_w->timer(QStringLiteral("Timer1"))->isActive());
+    settle();
+    QCOMPARE(board().received(), QByteArray());
 }
 
 void TestProgramTransfer::loadEndsWhenTheLineGoes_data()
@@ -626,6 +753,49 @@ void TestProgramTransfer::incompleteListingWritesNothing()
     QCOMPARE(m_w->window().session().state.savemode, 1);
 }
 
+// The board goes away in the middle of its listing: the word says so, not what to do about a
+// page or a prompt.
+void TestProgramTransfer::boardGoneDuringSaveSaysSo()
+{
+    SimReplug cable;
+    cable.plugIn();
+    FakePlatform platform;
+    platform.ports = {{"board", cable.devicePath()}};
+    platform.saveAnswers << m_dir->filePath(QStringLiteral("cut.bas"));
+    Window1 window(platform);
+    window.show();
+    window.OpenSerial_Action();
+    QVERIFY(window.serial()->isOpen());
+    SimBoard *board = cable.board();
+    // A long listing, still coming when the board goes.
+    QTimer listing;
+    connect(&listing, &QTimer::timeout, board, [board] { board->send("10 PRINT 1\r\n"); });
+    board->setByteHook([&](char byte) {
+        if (byte == '\r') {
+            board->send("list\r\n");
+            listing.start(20);
+        }
+        return true;
+    });
+
+    window.ctl<QPushButton>(QStringLiteral("SaveButton"))->click();
+    QVERIFY(board->waitFor(
+        [&] { return window.session().receiveBuffer()->text().count("10 PRINT 1") >= 20; }));
+    cable.pull();
+    QMessageBox *box = nullptr;
+    QVERIFY(board->waitFor(
+        [&] {
+            box = window.findChild<QMessageBox *>(ProgramTransfer::ListingIncompleteNotice);
+            return box != nullptr;
+        },
+        5000));
+    QVERIFY2(box->text().contains("The board went away during the save") &&
+                 box->text().contains("nothing was saved") && !box->text().contains("tab"),
+             qPrintable(box->text()));
+    QVERIFY(platform.saveRequests.isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("cut.bas"))));
+}
+
 void TestProgramTransfer::saveDuringABurstSavesTheListing_data()
 {
     QTest::addColumn<QByteArray>("burst");
@@ -712,7 +882,7 @@ void TestProgramTransfer::failedSaveLeavesTheOldFile()
         m_w->click(QStringLiteral("SaveButton"));
         m_w->timer(QStringLiteral("Timer2"))->stop();
         QVERIFY(board().waitFor(
-            [&] { return ProgramTransfer::listingComplete(m_w->receiveBuffer()->text()); }));
+            [&] { return BoardReply::endsWithPrompt(m_w->receiveBuffer()->text()); }));
         const FileSizeLimit limit{rlim_t(sizeLimit)};
         transfer()->Timer2_Action();
     }

@@ -202,7 +202,8 @@ void TestXmodem::boardAnswersAreTakenByteByByte()
     m_f->w().platform().openAnswers << m_f->writeFile("two.bin", UtilityFixture::pattern(200));
     m_f->w().click("LoadButtonA");
     const QByteArray commands = "drive \"a:\"\rxmodem receive \"two.bin\"\r";
-    QVERIFY(board.waitForReceived(commands));
+    // A silent board has its time to answer the drive command first.
+    QVERIFY(board.waitForReceived(commands, 5000));
 
     // Only a NAK starts the upload.
     board.send("x");

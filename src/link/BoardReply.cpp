@@ -40,6 +40,15 @@ qsizetype skipEscape(QStringView line, qsizetype at)
     // ESC and one more byte (ESC "7", ESC "c", ...).
     return i;
 }
+
+bool onlyBlanks(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 QString BoardReply::shown(QStringView line)
@@ -86,4 +95,28 @@ QString BoardReply::errorLine(QStringView text)
             return shown(line).trimmed();
     }
     return QString();
+}
+
+bool BoardReply::endsWithPrompt(QStringView text)
+{
+    const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'));
+    if (lastBreak < 0)
+        return false;
+    const QString last = shown(text.mid(lastBreak + 1));
+    return last.size() >= 2 && last.at(0) == QLatin1Char('>') &&
+           onlyBlanks(QStringView(last).mid(1));
+}
+
+bool BoardReply::isLineNumberPrompt(QStringView line)
+{
+    const QString text = shown(line);
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    const qsizetype digitsFrom = i;
+    while (i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+        ++i;
+    if (i == digitsFrom || i == text.size())
+        return false;
+    return onlyBlanks(QStringView(text).mid(i));
 }

@@ -20,4 +20,11 @@ bool isError(QStringView line);
 // The first line of `text` (lines end at LF; a CR is dropped) that is an error, as shown and
 // trimmed; "" when there is none.
 QString errorLine(QStringView text);
+// The board is ready for the next command: the last line of `text` shows its prompt, ">" and
+// one or more blanks, after a line break (blanks the console sent at a page prompt may come
+// back after it as echoes).
+bool endsWithPrompt(QStringView text);
+// The board's automatic line entry asks for a program line: the line shows a line number and
+// a blank, and nothing more yet.
+bool isLineNumberPrompt(QStringView line);
 } // namespace BoardReply

@@ -1,5 +1,6 @@
 #include "link/ProgramTransfer.h"
 
+#include "link/BoardReply.h"
 #include "link/PagePrompt.h"
 #include "link/Platform.h"
 #include "link/ReceivePane.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
@@ -26,29 +28,48 @@ const QString DefaultName = QStringLiteral("Filename.bas");
 // the receive buffer holds as many blanks as the prompt has characters.
 const QString PagePromptErase = QString(PagePrompt.size(), QLatin1Char(' '));
 const QString BoardPrompt = QStringLiteral("> ");
-// How a board that cannot do something begins its answer.
-const QLatin1String ErrorAnswer("Error");
 // The echo of "list" and its line break.
 constexpr int EchoLength = 5;
 
-// One line of a program file without its line end, which may be LF, CR LF or CR alone.
-// False when the file could not be read.
-bool readLine(QFile &file, QByteArray &line)
+// The lines of a program file without their line ends, which may be LF, CR LF or CR alone. A
+// line end at the very end starts no further line; an empty file is one empty line.
+QList<QByteArray> splitLines(const QByteArray &bytes)
 {
-    line.clear();
-    char c = 0;
-    while (file.getChar(&c)) {
-        if (c == '\n')
-            return true;
-        if (c == '\r') {
-            char next = 0;
-            if (file.peek(&next, 1) == 1 && next == '\n')
-                file.getChar(&next);
-            return true;
-        }
-        line += c;
-    }
-    return file.error() == QFileDevice::NoError;
+    QList<QByteArray> lines;
+    qsizetype at = 0;
+    do {
+        qsizetype end = at;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        lines << bytes.mid(at, end - at);
+        at = end;
+        if (at < bytes.size() && bytes.at(at) == '\r')
+            ++at;
+        if (at < bytes.size() && bytes.at(at) == '\n')
+            ++at;
+    } while (at < bytes.size());
+    return lines;
+}
+
+// A byte the board reads as a key rather than as text: the control characters (Ctrl+C is its
+// break), DEL, and 0x80 to 0x9F, its codes for the arrow, editing and function keys.
+bool isKey(unsigned char byte)
+{
+    return (byte < 0x20 && byte != '\t') || (byte >= 0x7F && byte <= 0x9F);
+}
+
+// "3 (hex 03, Ctrl+C)", "27 (hex 1B, ESC)".
+QString byteName(unsigned char byte)
+{
+    QString name;
+    if (byte == 0x1B)
+        name = QStringLiteral(", ESC");
+    else if (byte == 0x7F)
+        name = QStringLiteral(", DEL");
+    else if (byte < 0x20)
+        name = QStringLiteral(", Ctrl+") + QLatin1Char(char('@' + byte));
+    const QString hex = QString::number(byte, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1 (hex %2%3)").arg(byte).arg(hex, name);
 }
 
 bool answeredPagePromptAt(const QString &text, int position)
@@ -77,15 +98,6 @@ int echoAt(const QString &received)
     return -1;
 }
 
-// The first line of `answer` that begins with the board's word for an error, or "".
-QString errorLine(QStringView answer)
-{
-    for (const QStringView line : answer.split(QLatin1Char('\n'))) {
-        if (line.trimmed().startsWith(ErrorAnswer, Qt::CaseInsensitive))
-            return line.trimmed().toString();
-    }
-    return QString();
-}
 } // namespace
 
 const char ProgramTransfer::LoadFailedNotice[] = "LoadFailedNotice";
@@ -117,6 +129,12 @@ ProgramTransfer::ProgramTransfer(Session &session) : QObject(&session), m_sessio
             [this] { lineEntryLost(tr("The port to the board closed")); });
     connect(&session.serial(), &SerialLink::opened, this,
             [this] { lineEntryLost(tr("Another port was opened")); });
+    // A listing cut by a lost line is no fault of the page shown or of the board's state. The
+    // error comes right after the close, and says more.
+    connect(&session.serial(), &SerialLink::closed, this,
+            [this] { saveLineLost(tr("The port to the board was closed")); });
+    connect(&session.serial(), &SerialLink::closedByError, this,
+            [this] { saveLineLost(tr("The board went away")); });
 }
 
 bool ProgramTransfer::isLoading() const
@@ -147,65 +165,121 @@ void ProgramTransfer::LoadButton_Action()
     if (state.f.isEmpty())
         return;
 
-    auto file = std::make_unique<QFile>(state.f);
-    if (!file->open(QIODevice::ReadOnly)) {
-        tellUser(LoadFailedNotice, tr("The file %1 could not be read: %2\nNothing was sent to "
-                                      "the board.")
-                                       .arg(shown(state.f), file->errorString()));
+    QList<QByteArray> lines;
+    const QString refusal = readProgram(state.f, lines);
+    if (!refusal.isEmpty()) {
+        tellUser(LoadFailedNotice, refusal + tr("\nNothing was sent to the board."));
         return;
     }
-    state.stream = std::move(file);
+    // Read and closed; it stands for the load under way.
+    state.stream = std::make_unique<QFile>(state.f);
+    m_lines = lines;
     m_linesSent = 0;
     // The board's answer to "auto" collects after this point of the receive buffer.
     m_autoAnswerFrom = int(m_session.receiveBuffer()->size());
-    send(QByteArrayLiteral("auto"));
-    send(QByteArrayLiteral("\r"));
+    m_awaitingAuto = true;
+    m_session.writeLine(QStringLiteral("auto"));
+    m_autoSent.start();
     if (!timer1()->isActive())
         timer1()->start();
 }
 
+QString ProgramTransfer::readProgram(const QString &path, QList<QByteArray> &lines) const
+{
+    const auto tooLarge = [&] {
+        return tr("%1 is larger than %2 bytes, far more than a board's program memory.")
+            .arg(shown(path))
+            .arg(MaxFileBytes);
+    };
+    // Opening a FIFO waits for a writer, and a device may never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return tr("%1 is not a regular file.").arg(shown(path));
+    if (info.size() > MaxFileBytes)
+        return tooLarge();
+    QFile file(path);
+    const auto unreadable = [&] {
+        return tr("The file %1 could not be read: %2").arg(shown(path), file.errorString());
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
+    // Read whole before anything is typed: a fault found half-way would leave the board with
+    // half a program and the rest run as commands.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return unreadable();
+    if (bytes.size() > MaxFileBytes)
+        return tooLarge();
+
+    // A key inside a line would break, end or edit the board's line entry, and the lines after
+    // it would run as commands; a line too long is cut by the board.
+    const QList<QByteArray> read = splitLines(bytes);
+    for (int n = 0; n < read.size(); ++n) {
+        const QByteArray &line = read.at(n);
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (isKey(byte))
+                return tr("Line %1 of %2 holds the byte %3, which the board takes as a key, not "
+                          "as text.")
+                    .arg(n + 1)
+                    .arg(shown(path), byteName(byte));
+        }
+        if (line.size() > MaxLineLength)
+            return tr("Line %1 of %2 is %3 characters long; the board takes at most %4.")
+                .arg(n + 1)
+                .arg(shown(path))
+                .arg(line.size())
+                .arg(MaxLineLength);
+    }
+    lines = read;
+    return QString();
+}
+
 void ProgramTransfer::Timer1_Action()
 {
-    QFile *file = m_session.state.stream.get();
-    if (!file) {
-        timer1()->stop();
-        return;
-    }
-    if (m_linesSent == 0 && autoRefused())
-        return;
-    QByteArray line;
-    if (!readLine(*file, line)) {
-        // The board must still leave its line entry, or what comes next becomes program lines.
-        const QString error = file->errorString();
+    if (!isLoading() || m_linesSent >= m_lines.size()) {
         endLoad();
-        send(QByteArray(1, Break));
-        tellUser(LoadFailedNotice, tr("The file %1 could not be read to its end: %2\nThe "
-                                      "board received only its first lines.")
-                                       .arg(shown(m_session.state.f), error));
         return;
     }
-    send(line + '\r');
+    if (m_awaitingAuto) {
+        if (autoAnswer() != AutoAnswer::Taken)
+            return;
+        m_awaitingAuto = false;
+    }
+    m_session.writeLine(QString::fromLatin1(m_lines.at(m_linesSent)));
     ++m_linesSent;
-    if (file->atEnd()) {
+    if (m_linesSent == m_lines.size()) {
         endLoad();
-        send(QByteArray(1, Break));
+        sendBreak();
     }
 }
 
-bool ProgramTransfer::autoRefused()
+ProgramTransfer::AutoAnswer ProgramTransfer::autoAnswer()
 {
-    // A board without line entry runs every line typed next as a command.
+    // A board without line entry runs every line typed next as a command, and it may take a
+    // while to say so.
     const QString buffer = m_session.receiveBuffer()->text();
     const int from = m_autoAnswerFrom <= buffer.size() ? m_autoAnswerFrom : 0; // emptied since
-    const QString error = errorLine(QStringView(buffer).mid(from));
-    if (error.isEmpty())
-        return false;
-    endLoad();
-    tellUser(LoadEndedNotice,
-             tr("The board did not take \"auto\", its automatic line entry; it answered:\n%1\n"
-                "No line of %2 was sent, so none could run as a command.")
-                 .arg(error, shown(m_session.state.f)));
-    return true;
+    const QStringView answer = QStringView(buffer).mid(from);
+    const qsizetype lastBreak = answer.lastIndexOf(QLatin1Char('\n'));
+    const QStringView lastLine = answer.mid(lastBreak + 1);
+    const bool late = m_autoSent.elapsed() >= AutoAnswerMs;
+    // A line still arriving counts only once the board has had its time.
+    QString error = BoardReply::errorLine(answer.left(qMax<qsizetype>(lastBreak, 0)));
+    if (error.isEmpty() && late && BoardReply::isError(lastLine))
+        error = BoardReply::shown(lastLine).trimmed();
+    if (!error.isEmpty()) {
+        endLoad();
+        tellUser(LoadEndedNotice,
+                 tr("The board did not take \"auto\", its automatic line entry; it "
+                    "answered:\n%1\nNo line of %2 was sent, so none could run as a command.")
+                     .arg(error, shown(m_session.state.f)));
+        return AutoAnswer::Refused;
+    }
+    // A board that says nothing is given the lines all the same.
+    if (late || BoardReply::isLineNumberPrompt(lastLine))
+        return AutoAnswer::Taken;
+    return AutoAnswer::Awaited;
 }
 
 void ProgramTransfer::lineEntryLost(const QString &why)
@@ -219,12 +293,19 @@ void ProgramTransfer::lineEntryLost(const QString &why)
                                   .arg(why, shown(m_session.state.f)));
 }
 
+void ProgramTransfer::saveLineLost(const QString &why)
+{
+    if (timer2()->isActive())
+        m_saveLost = why;
+}
+
 void ProgramTransfer::SaveButton_Action()
 {
     if (refusedWhileLoading(tr("Save")))
         return;
     m_session.state.savemode = 1;
     m_listingSizeSeen = 0;
+    m_saveLost.clear();
     m_session.awaitAnswer(QStringLiteral("list"), timer2());
 }
 
@@ -236,13 +317,20 @@ void ProgramTransfer::Timer2_Action()
     // ahead of its answer, which begins with the echo.
     const int echo = echoAt(received);
     const QString listing = received.mid(qMax(0, echo));
-    const bool complete = listingComplete(listing);
+    const bool complete = BoardReply::endsWithPrompt(listing);
     // Before the echo, a prompt at the end may be the end of that earlier output.
     if (!complete || echo < 0) {
         // A long program takes seconds to list; wait on while it is still coming.
         if (received.size() != m_listingSizeSeen) {
             m_listingSizeSeen = received.size();
             timer2()->start();
+            return;
+        }
+        if (!complete && !m_saveLost.isEmpty()) {
+            tellUser(ListingIncompleteNotice,
+                     tr("%1 during the save, before the board's listing had ended, so nothing "
+                        "was saved.")
+                         .arg(m_saveLost));
             return;
         }
         if (!complete) {
@@ -276,8 +364,7 @@ void ProgramTransfer::RunButton_Action()
 {
     if (refusedWhileLoading(tr("Run")))
         return;
-    send(QByteArrayLiteral("run"));
-    send(QByteArrayLiteral("\r"));
+    m_session.writeLine(QStringLiteral("run"));
 }
 
 void ProgramTransfer::breakTyped()
@@ -289,14 +376,14 @@ void ProgramTransfer::StopButton_Action()
 {
     // The rest of a running load would be typed at the prompt and run as commands.
     endLoad();
-    send(QByteArray(1, Break));
+    sendBreak();
 }
 
 void ProgramTransfer::NewButton_Action()
 {
     endLoad();
-    send(QByteArray(1, Break));
-    send(QByteArrayLiteral("New\r"));
+    sendBreak();
+    m_session.writeLine(QStringLiteral("New"));
     m_console->clear();
 }
 
@@ -326,15 +413,6 @@ QString ProgramTransfer::cleanListing(const QString &listing)
     return text;
 }
 
-bool ProgramTransfer::listingComplete(const QString &listing)
-{
-    // Blanks the console sent at a page prompt may come back as echoes after the prompt.
-    int end = listing.size();
-    while (end > 0 && listing.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return end < listing.size() && QStringView(listing).left(end).endsWith(QLatin1String("\n>"));
-}
-
 QString ProgramTransfer::proposedName(const QString &boardFileName)
 {
     QString name;
@@ -353,11 +431,14 @@ void ProgramTransfer::endLoad()
 {
     timer1()->stop();
     m_session.state.stream.reset();
+    m_lines.clear();
+    m_awaitingAuto = false;
 }
 
-void ProgramTransfer::send(const QByteArray &bytes)
+void ProgramTransfer::sendBreak()
 {
-    m_session.serial().write(bytes);
+    // A key, not a line: written alone.
+    m_session.serial().write(QByteArray(1, Break));
 }
 
 void ProgramTransfer::tellUser(const char *noticeName, const QString &text)

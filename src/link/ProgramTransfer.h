@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -8,10 +10,11 @@ class QTimer;
 class TextArea;
 class Session;
 
-// The program buttons of the "MMBasic" page: a BASIC file is typed into the board's line entry
-// ("auto") one line per `Timer1` tick; the board's listing is collected in the receive buffer
-// and, once it has ended with the board's prompt, cleaned and written to a file; Run, Stop and
-// New send their fixed commands.
+// The program buttons of the "MMBasic" page: a BASIC file, read whole and checked first, is
+// typed into the board's line entry ("auto") one line per `Timer1` tick once the board has
+// answered "auto"; the board's listing is collected in the receive buffer and, once it has
+// ended with the board's prompt, cleaned and written to a file; Run, Stop and New send their
+// fixed commands.
 class ProgramTransfer : public QObject
 {
     Q_OBJECT
@@ -34,11 +37,16 @@ class ProgramTransfer : public QObject
     // prompt, the page prompts the board printed and erased, and trailing prompt remains,
     // ending with one line feed after the last line and one empty line.
     static QString cleanListing(const QString &listing);
-    // True once the board has printed its prompt at the start of a line.
-    static bool listingComplete(const QString &listing);
     // The name offered in the save dialog: the base name of the board's file name, without
     // control characters, or "Filename.bas".
     static QString proposedName(const QString &boardFileName);
+
+    // The longest program line MMBasic takes.
+    static constexpr int MaxLineLength = 255;
+    // The largest program file read; far beyond any board's program memory.
+    static constexpr qint64 MaxFileBytes = 8 * 1024 * 1024;
+    // How long the board has to answer "auto" before the first line goes all the same.
+    static constexpr int AutoAnswerMs = 1000;
 
     // Object names of the notices this feature shows, so they can be found.
     static const char LoadFailedNotice[];
@@ -48,13 +56,20 @@ class ProgramTransfer : public QObject
     static const char LoadEndedNotice[];
 
   private:
+    enum class AutoAnswer { Awaited, Taken, Refused };
+
     // True, with a word to the user, when a load is running.
     bool refusedWhileLoading(const QString &button);
-    // Ends the load, with a word to the user, when the board answered "auto" with an error.
-    bool autoRefused();
+    // Reads the program file whole into `lines`, one per text line without its line end; gives
+    // why it cannot be loaded, or "" when it can.
+    QString readProgram(const QString &path, QList<QByteArray> &lines) const;
+    // What the board has answered to "auto" so far; a refusal ends the load, with a word to
+    // the user.
+    AutoAnswer autoAnswer();
     void lineEntryLost(const QString &why);
+    void saveLineLost(const QString &why);
     void endLoad();
-    void send(const QByteArray &bytes);
+    void sendBreak();
     void tellUser(const char *noticeName, const QString &text);
     QTimer *timer1() const { return m_timer1; }
     QTimer *timer2() const { return m_timer2; }
@@ -66,8 +81,15 @@ class ProgramTransfer : public QObject
     // The receive buffer's size at the last look, to tell a listing still arriving from one
     // that has stopped.
     int m_listingSizeSeen = 0;
-    // Where the answer to the load's "auto" starts in the receive buffer, and the program
-    // lines sent since.
-    int m_autoAnswerFrom = 0;
+    // Why the line to the board was lost while a save waited for the listing; "" when it was
+    // not.
+    QString m_saveLost;
+    // The program being loaded, read whole, and the lines sent of it.
+    QList<QByteArray> m_lines;
     int m_linesSent = 0;
+    // Where the answer to the load's "auto" starts in the receive buffer, and since when it is
+    // awaited; no program line goes before it has come.
+    int m_autoAnswerFrom = 0;
+    QElapsedTimer m_autoSent;
+    bool m_awaitingAuto = false;
 };

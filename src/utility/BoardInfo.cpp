@@ -2,7 +2,6 @@
 
 #include "link/Platform.h"
 #include "link/ReceivePane.h"
-#include "link/SerialLink.h"
 #include "link/Session.h"
 #include "ui/NameResolver.h"
 #include "ui/TextArea.h"
@@ -53,7 +52,6 @@ void BoardInfo::Timer3_Action()
 
 void BoardInfo::TimeDateButton1_Action()
 {
-    SerialLink &serial = m_session.serial();
-    for (const QString &piece : BoardInfoAnswer::clockLine(m_session.platform().now()))
-        serial.write(piece);
+    // One reading of the clock, so the six numbers agree.
+    m_session.writeLine(BoardInfoAnswer::clockLine(m_session.platform().now()));
 }

@@ -16,18 +16,13 @@ QStringList BoardInfoAnswer::rows(const QString &answer)
     return values;
 }
 
-QStringList BoardInfoAnswer::clockLine(const QDateTime &now)
+QString BoardInfoAnswer::clockLine(const QDateTime &now)
 {
     const QDate date = now.date();
     const QTime time = now.time();
-    return {QStringLiteral("date$ = ") + Quote,
-            QString::number(date.day()) + QLatin1Char('-'),
-            QString::number(date.month()) + QLatin1Char('-'),
-            QString::number(date.year()),
-            Quote + QStringLiteral(" : "),
-            QStringLiteral("time$ = ") + Quote,
-            QString::number(time.hour()) + QLatin1Char(':'),
-            QString::number(time.minute()) + QLatin1Char(':'),
-            QString::number(time.second()),
-            QString(Quote) + QLatin1Char('\r')};
+    return QStringLiteral("date$ = ") + Quote + QString::number(date.day()) + QLatin1Char('-') +
+           QString::number(date.month()) + QLatin1Char('-') + QString::number(date.year()) + Quote +
+           QStringLiteral(" : ") + QStringLiteral("time$ = ") + Quote +
+           QString::number(time.hour()) + QLatin1Char(':') + QString::number(time.minute()) +
+           QLatin1Char(':') + QString::number(time.second()) + Quote;
 }

@@ -18,7 +18,7 @@ class BoardInfoAnswer
     // answer leaves the first rows empty.
     static QStringList rows(const QString &answer);
 
-    // The line that sets the board's date and time to `now`, in the pieces it is written in;
-    // the numbers without leading zeros, the last piece ending in CR.
-    static QStringList clockLine(const QDateTime &now);
+    // The text of the line that sets the board's date and time to `now`, the numbers without
+    // leading zeros.
+    static QString clockLine(const QDateTime &now);
 };

@@ -1,5 +1,7 @@
 #include "utility/BoardLines.h"
 
+#include "link/BoardReply.h"
+
 namespace
 {
 // Far more than an error line and a prompt; what came before is no longer of interest.
@@ -9,6 +11,7 @@ constexpr int Kept = 512;
 void BoardLines::clear()
 {
     m_text.clear();
+    m_headCut = false;
     m_mixed = false;
     m_run = 0;
 }
@@ -17,8 +20,10 @@ void BoardLines::append(unsigned char byte)
 {
     if (byte == '\r')
         return;
-    if (m_text.size() >= 2 * Kept)
+    if (m_text.size() >= 2 * Kept) {
         m_text.remove(0, m_text.size() - Kept);
+        m_headCut = true;
+    }
     m_text.append(char(byte));
     if (byte == '\n') {
         m_mixed = false;
@@ -44,11 +49,13 @@ void BoardLines::append(const unsigned char *bytes, int count)
 
 QString BoardLines::errorLine() const
 {
-    qsizetype at = m_text.startsWith("Error") ? 0 : m_text.indexOf("\nError");
-    if (at < 0)
-        return QString();
-    if (m_text.at(at) == '\n')
-        ++at;
-    const qsizetype end = m_text.indexOf('\n', at);
-    return QString::fromLatin1(m_text.mid(at, end < 0 ? -1 : end - at)).trimmed();
+    qsizetype from = 0;
+    if (m_headCut) {
+        // What is left of a line cut at its start could read like the start of one.
+        from = m_text.indexOf('\n');
+        if (from < 0)
+            return QString();
+        ++from;
+    }
+    return BoardReply::errorLine(QString::fromLatin1(m_text.mid(from)));
 }

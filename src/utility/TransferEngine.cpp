@@ -1,5 +1,6 @@
 #include "utility/TransferEngine.h"
 
+#include "link/BoardLine.h"
 #include "link/SerialLink.h"
 #include "link/Session.h"
 #include "link/TextPane.h"
@@ -89,7 +90,6 @@ void TransferEngine::DirButton_Action()
         return;
     m_status->append(QString(2, CarriageReturn));
     m_status->append(writeDriveCommand());
-    m_answer.begin();
     m_session.state.xstate = xlistdrive;
     startTimer5();
 }
@@ -126,7 +126,9 @@ void TransferEngine::Timer5_Action()
     WindowState &s = m_session.state;
     switch (s.xstate) {
     case xsendstart:
-        m_upload->sendStart();
+        // The file goes to the drive the board took, or nowhere.
+        if (driveTaken())
+            m_upload->sendStart();
         break;
     case xsendblock:
         m_upload->sendBlock();
@@ -136,11 +138,19 @@ void TransferEngine::Timer5_Action()
         break;
     case xlistdrive:
         // A late answer to the drive command would otherwise open the listing.
-        if (m_answer.endsAtTick())
-            s.xstate = xlistfiles;
+        if (!m_answer.endsAtTick())
+            break;
+        if (const QString error = m_answer.errorLine(); !error.isEmpty()) {
+            // Another drive's files would show under this one's name.
+            appendStatus(error);
+            stopTimer5();
+            s.xstate = xlistdone;
+            break;
+        }
+        s.xstate = xlistfiles;
         break;
     case xlistfiles:
-        m_session.serial().write(QByteArrayLiteral("files \r"));
+        m_session.writeLine(QStringLiteral("files "));
         m_answer.begin();
         s.xstate = xlistcapture;
         break;
@@ -152,7 +162,8 @@ void TransferEngine::Timer5_Action()
         }
         break;
     case xrecvdrive:
-        s.xstate = xrecvstart;
+        if (driveTaken())
+            s.xstate = xrecvstart;
         break;
     case xrecvstart:
         m_download->sendStart();
@@ -185,6 +196,8 @@ void TransferEngine::utilityStep(unsigned char byte)
         m_upload->takeByte(byte);
         break;
     case xlistdrive:
+    case xsendstart:
+    case xrecvdrive:
         m_answer.take(byte);
         break;
     case xlistcapture:
@@ -223,14 +236,38 @@ bool TransferEngine::driveA() const
 
 QString TransferEngine::driveCommand() const
 {
-    return driveA() ? QStringLiteral("drive \"a:\"\r") : QStringLiteral("drive \"b:\"\r");
+    return BoardLine::line(driveText());
+}
+
+QString TransferEngine::driveText() const
+{
+    return driveA() ? QStringLiteral("drive \"a:\"") : QStringLiteral("drive \"b:\"");
 }
 
 QString TransferEngine::writeDriveCommand()
 {
-    const QString command = driveCommand();
-    m_session.serial().write(command);
-    return command;
+    m_session.writeLine(driveText());
+    m_answer.begin();
+    return driveCommand();
+}
+
+bool TransferEngine::driveTaken()
+{
+    if (!m_answer.endsAtTick())
+        return false;
+    const QString error = m_answer.errorLine();
+    if (error.isEmpty())
+        return true;
+    WindowState &s = m_session.state;
+    appendStatus(QStringLiteral("Stopped: ") + error);
+    if (s.xstate == xrecvdrive) {
+        appendStatus(notSavedLine());
+        s.xstate = xrecvdone;
+    } else {
+        s.xstate = xsenddone;
+    }
+    stopTimer5();
+    return false;
 }
 
 void TransferEngine::startTimer5()

@@ -48,7 +48,7 @@ class TransferEngine : public QObject
 
     // "drive "a:"" or "drive "b:"" with its carriage return, as `SelA` stands now.
     QString driveCommand() const;
-    // Writes the drive command and returns it.
+    // Writes the drive command and returns it; its answer is awaited from now on.
     QString writeDriveCommand();
     bool driveA() const;
 
@@ -78,6 +78,11 @@ class TransferEngine : public QObject
   private:
     // The line to the board closed under a running transfer.
     void lineLost(const QString &why);
+    // The drive command without its terminator.
+    QString driveText() const;
+    // At a tick of a transfer's first state: true once the board has answered the drive
+    // command and not refused it. A refusal ends the transfer, with the board's words.
+    bool driveTaken();
 
     Session &m_session;
     TextPane *m_status = nullptr;
@@ -86,8 +91,7 @@ class TransferEngine : public QObject
     QProgressBar *m_progress;
     QTimer *m_timer5;
     TabPanel *m_pages;
-    // The answer the listing waits for: to the drive command, then to the listing command or
-    // the key.
+    // The answer awaited: to the drive command, then to the listing command or the key.
     BoardAnswer m_answer;
     XmodemUpload *m_upload = nullptr;
     XmodemDownload *m_download = nullptr;

@@ -58,7 +58,7 @@ void XmodemDownload::sendStart()
         return;
     }
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-    m_session.serial().write(QStringLiteral("xmodem send ") + quoted + QLatin1Char('\r'));
+    m_session.writeLine(QStringLiteral("xmodem send ") + quoted);
     m_engine.appendStatus(QStringLiteral("xmodem receive ") + quoted);
     m_receiver.start();
     m_engine.appendStatus(QStringLiteral("Started. "));

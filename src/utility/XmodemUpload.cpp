@@ -103,7 +103,7 @@ void XmodemUpload::sendStart()
         return;
     }
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-    m_session.serial().write(QStringLiteral("xmodem receive ") + quoted + QLatin1Char('\r'));
+    m_session.writeLine(QStringLiteral("xmodem receive ") + quoted);
     m_engine.appendStatus(QStringLiteral("Xmodem receive: ") + quoted);
     m_sender.start();
     m_engine.appendStatus(QStringLiteral("Waiting for connection."));

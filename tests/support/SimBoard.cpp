@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -248,6 +249,8 @@ void SimBoard::installBuiltins()
             return true;
         }
         m_mode = Mode::Auto;
+        m_autoLine = 0;
+        promptAutoLine();
         return false;
     });
     m_statements.insert(QStringLiteral("NEW"), [this](const QString &) {
@@ -260,6 +263,26 @@ void SimBoard::installBuiltins()
         return false;
     });
     m_statements.insert(QStringLiteral("RUN"), [](const QString &) { return true; });
+}
+
+QByteArray SimBoard::errorAnswer(const QString &message, ErrorForm form)
+{
+    const QByteArray line = "Error: " + message.toLatin1() + "\r\n";
+    if (form == ErrorForm::Plain)
+        return line + prompt();
+    return "\x1b[?25h\x1b[0m" + line + "\x1b]0;MMBasic - Untitled\x07" + prompt();
+}
+
+void SimBoard::refuse(const QString &start, const QString &message, ErrorForm form, int delayMs)
+{
+    m_refusals.append({start, errorAnswer(message, form), delayMs});
+}
+
+void SimBoard::promptAutoLine()
+{
+    m_autoLine += 10;
+    if (m_autoPrompts)
+        queueReply(QByteArray::number(m_autoLine) + ' ');
 }
 
 void SimBoard::readMaster()
@@ -428,16 +451,30 @@ void SimBoard::endLine()
     m_line.clear();
     m_cursor = 0;
     m_escape.clear();
-    if (m_mode == Mode::Auto)
+    if (m_mode == Mode::Auto) {
         m_program << line;
-    else
+        promptAutoLine();
+    } else {
         runLine(line);
+    }
 }
 
 void SimBoard::runLine(const QString &line)
 {
     m_commands << line;
     emit lineRun(line);
+
+    for (const Refusal &refusal : std::as_const(m_refusals)) {
+        if (!line.trimmed().startsWith(refusal.start, Qt::CaseInsensitive))
+            continue;
+        if (refusal.delayMs <= 0) {
+            queueReply(refusal.answer);
+        } else {
+            QTimer::singleShot(refusal.delayMs, Qt::PreciseTimer, this,
+                               [this, answer = refusal.answer] { queueReply(answer); });
+        }
+        return;
+    }
 
     bool promptFollows = true;
     m_holdPrompt = false;

@@ -85,6 +85,19 @@ class SimBoard : public QObject
     void setPageLines(int lines) { m_pageLines = lines; }
     // A board whose MMBasic has no "auto": it answers an error line and stays at its prompt.
     void setAutoRefused(bool refused) { m_autoRefused = refused; }
+    // Its line entry asks for each line with a line number and a blank ("10 ", "20 ", ...), as
+    // a board's AUTO does; without it, every line is only echoed.
+    void setAutoPrompts(bool on) { m_autoPrompts = on; }
+
+    // How the board prints an error line and the prompt after it: plain, or as a real MMBasic
+    // console does, with terminal sequences around them (cursor shown, colours reset, the
+    // window's title set).
+    enum class ErrorForm { Plain, Terminal };
+    static QByteArray errorAnswer(const QString &message, ErrorForm form);
+    // Every line that begins with `start` (in any case) is refused instead of run: the echo
+    // comes as usual, the error line "Error: " + `message` and the prompt `delayMs` later.
+    void refuse(const QString &start, const QString &message, ErrorForm form = ErrorForm::Plain,
+                int delayMs = 0);
     // Replies leave this many milliseconds after the byte that caused them.
     void setReplyDelay(int ms) { m_replyDelay = qMax(0, ms); }
     Mode mode() const { return m_mode; }
@@ -144,6 +157,8 @@ class SimBoard : public QObject
     bool runStatement(const QString &statement);
     QStringList printItem(const QString &expr) const;
     void continueListing();
+    // Line entry asks for its next line.
+    void promptAutoLine();
     void echo(const QByteArray &bytes);
     void flushReplies();
     void writeOut();
@@ -168,6 +183,14 @@ class SimBoard : public QObject
     int m_pageLines = 24;
     int m_replyDelay = 0;
     bool m_autoRefused = false;
+    bool m_autoPrompts = false;
+    int m_autoLine = 0;
+    struct Refusal {
+        QString start;
+        QByteArray answer;
+        int delayMs;
+    };
+    QList<Refusal> m_refusals;
 
     Mode m_mode = Mode::Command;
     QByteArray m_line;
