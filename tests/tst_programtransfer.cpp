@@ -953,6 +953,12 @@ void TestProgramTransfer::cleaning_data()
         << "list\n" + prompt + " NOW\n20 B\n> " << prompt + " NOW\n20 B\n\n";
     QTest::newRow("prompt remains at the end")
         << QStringLiteral("list\n10 A >  >\n\n> \n> ") << QStringLiteral("10 A\n\n");
+    QTest::newRow("window title before the prompt")
+        << QStringLiteral("list\n10 A\n\x1b]0;MMBasic - Untitled\x07> ")
+        << QStringLiteral("10 A\n\n");
+    QTest::newRow("sequences on lines of their own before the prompt")
+        << QStringLiteral("list\n10 A\n\x1b[?25h\x1b[0m\n\x1b]0;MMBasic - Untitled\x07> ")
+        << QStringLiteral("10 A\n\n");
     QTest::newRow("other trailing characters stay")
         << QStringLiteral("list\n10 A$ = \"<\"\n> ") << QStringLiteral("10 A$ = \"<\"\n\n");
 }

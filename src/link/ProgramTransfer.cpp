@@ -391,6 +391,18 @@ QString ProgramTransfer::cleanListing(const QString &listing)
 {
     QString text = listing.mid(EchoLength);
     text.chop(BoardPrompt.size());
+    // A board's console may put terminal sequences (its window title, the cursor shown) in front
+    // of its prompt; they are no part of the program, and in the file they would be garbage.
+    for (;;) {
+        const int lastLine = int(text.lastIndexOf(QLatin1Char('\n'))) + 1;
+        const QStringView tail = QStringView(text).mid(lastLine);
+        if (tail.isEmpty() || !tail.contains(QChar(0x1B)) ||
+            !BoardReply::shown(tail).trimmed().isEmpty())
+            break;
+        text.truncate(lastLine);
+        if (text.endsWith(QLatin1Char('\n')) && !text.isEmpty())
+            text.chop(1);
+    }
 
     // Only a prompt the board printed counts: it starts a line and is followed by its erase.
     // The same words inside a program line stay.
