@@ -267,8 +267,6 @@ void Console::typeNow(const QByteArray &bytes, const QString &entry)
         m_typedAt += m_clock.elapsed();
     }
     m_session.state.antiecho = m_echoesDue.isEmpty() ? 0 : 1;
-    if (!m_echoWait.isActive() && !m_typedAt.isEmpty())
-        m_echoWait.start(m_echoWaitMs);
     // The board's output so far shows before the keys, at once.
     m_mirror->showCursor();
     markChanged();
@@ -320,10 +318,12 @@ void Console::tellLeftOut(int count, bool pasted)
 {
     if (count == 0)
         return;
-    const QString what = pasted ? tr("The pasted text has %n character(s)", nullptr, count)
-                                : tr("The key typed has %n character(s)", nullptr, count);
-    m_session.tellUser(KeysLeftOutNotice,
-                       tr("%1 that the board cannot take as text; they were left out.").arg(what));
+    const QString characters = count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
+    const QString text = pasted ? tr("The pasted text has %1 with no byte the board takes as "
+                                     "text, left out; the rest was typed.")
+                                : tr("The key typed has %1 with no byte the board takes as text, "
+                                     "left out.");
+    m_session.tellUser(KeysLeftOutNotice, text.arg(characters));
 }
 
 void Console::step(unsigned char byte)
@@ -376,7 +376,8 @@ void Console::markChanged()
     if (m_typedAt.isEmpty())
         m_echoWait.stop();
     else
-        m_echoWait.start(int(qMax<qint64>(0, m_typedAt.first() + m_echoWaitMs - m_clock.elapsed())));
+        m_echoWait.start(
+            int(qMax<qint64>(0, m_typedAt.first() + m_echoWaitMs - m_clock.elapsed())));
 }
 
 void Console::echoWaitOver()
