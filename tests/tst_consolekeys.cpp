@@ -147,12 +147,17 @@ void TestConsoleKeys::paste(const QString &text)
 
 void TestConsoleKeys::verifyPlain(const QString &expected)
 {
-    // Everything the board sent has been shown, and no typed key shows any more.
+    // Everything the board sent has been shown, and no typed key shows any more. The console
+    // passes through states that equal what the board had sent so far: the one expected is
+    // the last.
     const auto caughtUp = [&] {
-        return consoleText(w()) == plainTerminal(board().transmitted()) && mark()->text().isEmpty();
+        const QString shown = consoleText(w());
+        return (expected.isNull() || shown == expected) &&
+               shown == plainTerminal(board().transmitted()) && mark()->text().isEmpty();
     };
     QVERIFY2(board().waitFor(caughtUp, 10000),
-             qPrintable(consoleText(w()) + " | " + plainTerminal(board().transmitted())));
+             qPrintable(consoleText(w()) + " | " + plainTerminal(board().transmitted()) + " | " +
+                        board().received() + " | " + mark()->text()));
     settle();
     QCOMPARE(consoleText(w()), plainTerminal(board().transmitted()));
     if (!expected.isNull())
@@ -289,7 +294,7 @@ void TestConsoleKeys::typedKeyShowsAsAMarkUntilItsEcho()
     // The echo makes it text; the receive buffer keeps no echo of a typed key.
     QVERIFY(board().waitFor([&] { return consoleText(w()) == "> ab"; }, 5000));
     QCOMPARE(mark()->text(), QString());
-    QVERIFY(!mark()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!mark()->isVisible(), 5000);
     QCOMPARE(m_t->receiveBuffer()->text(), QString("> "));
 }
 
@@ -391,6 +396,7 @@ void TestConsoleKeys::escapedErrorsAndPromptsEndAsTheBoardSentThem()
     QVERIFY(board().waitFor([&] { return board().transmitted().count("\x07> ") == 2; }, 5000));
     typeText(w(), "ok");
     QTRY_COMPARE_WITH_TIMEOUT(board().line(), QString("ok"), 5000);
+    QVERIFY(board().waitFor([&] { return consoleText(w()).endsWith("> ok"); }, 5000));
     verifyPlain();
     // The typed command shows once, and the error line whole.
     QCOMPARE(consoleText(w()).count("frob"), 1);
@@ -434,7 +440,11 @@ void TestConsoleKeys::randomEditSequences()
     // The keys go out faster than the board answers them.
     board().setReplyDelay(20);
     typeScript(keys);
-    QVERIFY(board().waitFor([&] { return board().received().size() >= keys.size() / 3; }));
+    // Every key on the wire first: in the script Left and Right take as many characters as
+    // their bytes, Home, End and Delete one fewer, Backspace two more.
+    const qsizetype bytes = keys.size() + keys.count("{H}") + keys.count("{E}") +
+                            keys.count("{D}") - 2 * keys.count("{B}");
+    QVERIFY(board().waitFor([&] { return board().received().size() == bytes; }, 10000));
     const auto same = [&] {
         return consoleText(w()) == plainTerminal(board().transmitted()) &&
                consoleText(w()).section('\n', -1) == "> " + board().line();
