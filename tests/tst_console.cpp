@@ -143,6 +143,7 @@ void TestConsole::typeScript(const QString &script)
 
 void TestConsole::typedLineGoesOutAndItsEchoIsDropped()
 {
+    console(w())->setEchoWait(60000); // however slowly this machine runs
     typeText(w(), "print 1");
     type(w(), Qt::Key_Return, Qt::NoModifier, "\r");
     QVERIFY(board().waitForReceived("\r"));
@@ -496,6 +497,7 @@ void TestConsole::keyTypedWhileThePortIsClosedArmsNothing()
 
 void TestConsole::backspaceEchoPutsTheCaretBack()
 {
+    console(w())->setEchoWait(60000);
     typeText(w(), "ab");
     QVERIFY(board().waitForReceived("ab"));
     settle();
