@@ -411,10 +411,17 @@ void TestConsoleKeys::boardGoneAwayTakesTheMarkAway()
     console(w())->setEchoWait(60000);
     typeText(w(), "abc");
     QCOMPARE(mark()->text(), QString("abc"));
+    paste(QString(200, 'k')); // its first window goes, the rest waits for echoes
+    QVERIFY(board().waitForBytes(3));
     board().closeLine();
     QTRY_VERIFY_WITH_TIMEOUT(!w().serial()->isOpen(), 5000);
     QCOMPARE(mark()->text(), QString());
     QCOMPARE(consoleText(w()), QString("> "));
+    // The paste ends, and says so.
+    QTRY_COMPARE_WITH_TIMEOUT(notices(Console::PasteEndedNotice), 1, 5000);
+    const auto *notice = w().findChild<QMessageBox *>(Console::PasteEndedNotice);
+    QVERIFY2(notice->text().startsWith("The line to the board closed"), qPrintable(notice->text()));
+    QVERIFY(!console(w())->pacer()->isRunning());
     // A key now shows nothing, and the user is told once.
     typeText(w(), "de");
     QCOMPARE(mark()->text(), QString());
