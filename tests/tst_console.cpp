@@ -5,6 +5,7 @@
 #include "link/Console.h"
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
+#include "link/ProvisionalMark.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "ui/DisplayLines.h"
@@ -44,7 +45,7 @@ class TestConsole : public QObject
     void keysThatAreNotTyping();
     void controlKeysGoOutAsTheirCharacters_data();
     void controlKeysGoOutAsTheirCharacters();
-    void keyBeyondLatin1ShowsAsTheBoardTookIt();
+    void keyBeyondLatin1IsLeftOutAndSaidSo();
     void arrowAndEditingKeysGoOutAsSequences_data();
     void arrowAndEditingKeysGoOutAsSequences();
     void ctrlCBreaksUnlessTextIsSelected_data();
@@ -75,7 +76,7 @@ class TestConsole : public QObject
     void clearScreenStateSurvivesAPageChange();
     void clearScrollbackEmptiesOnlyTheConsole();
     void consoleEmptiedElsewhereDropsOutputNotShownYet();
-    void textCutFromTheConsoleKeepsTheCursorLine();
+    void textCutFromTheConsoleIsOnlyCopied();
     void floodCatchesUpInSlicesAndWhole();
     void longRunWithoutLineFeedIsFastAndExact();
     void backspaceRightAfterASoftBreak();
@@ -142,6 +143,7 @@ void TestConsole::typeScript(const QString &script)
 
 void TestConsole::typedLineGoesOutAndItsEchoIsDropped()
 {
+    console(w())->setEchoWait(60000); // however slowly this machine runs
     typeText(w(), "print 1");
     type(w(), Qt::Key_Return, Qt::NoModifier, "\r");
     QVERIFY(board().waitForReceived("\r"));
@@ -163,12 +165,11 @@ void TestConsole::keysThatAreNotTyping_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
     QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << int(Qt::ControlModifier) << "\x18";
-    QTest::newRow("Ctrl+Z undoes") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a";
     QTest::newRow("Ctrl+A selects") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01";
+    QTest::newRow("Ctrl+V pastes nothing") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16";
     QTest::newRow("Shift+Left selects") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << "";
     QTest::newRow("Ctrl+End scrolls") << int(Qt::Key_End) << int(Qt::ControlModifier) << "";
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "";
-    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << "";
 }
 
 void TestConsole::keysThatAreNotTyping()
@@ -177,8 +178,10 @@ void TestConsole::keysThatAreNotTyping()
     QFETCH(int, modifiers);
     QFETCH(QString, text);
     area()->setPlainText("abc");
+    QApplication::clipboard()->clear();
     type(w(), key, Qt::KeyboardModifiers(modifiers), text);
     settle();
+    QCOMPARE(area()->toPlainText(), QString("abc"));
     QCOMPARE(board().received(), QByteArray());
     QCOMPARE(w().session().trafficWindow()->bufferOut()->text(), QString());
     QCOMPARE(w().session().state.antiecho, 0);
@@ -197,8 +200,8 @@ void TestConsole::controlKeysGoOutAsTheirCharacters_data()
                             << "";
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b"
                                << "";
-    QTest::newRow("Latin-1 letter")
-        << int(Qt::Key_Eacute) << 0 << QString(QChar(0xE9)) << QString(QChar(0xE9));
+    // A character shows only once the board has echoed it.
+    QTest::newRow("Latin-1 letter") << int(Qt::Key_Eacute) << 0 << QString(QChar(0xE9)) << "";
 }
 
 void TestConsole::controlKeysGoOutAsTheirCharacters()
@@ -209,25 +212,24 @@ void TestConsole::controlKeysGoOutAsTheirCharacters()
     QFETCH(QString, console);
     board().setSilent(true);
     type(w(), key, Qt::KeyboardModifiers(modifiers), text);
+    // Only a character's echo is awaited.
+    QCOMPARE(w().session().state.antiecho, key == Qt::Key_Eacute ? 1 : 0);
     QVERIFY(board().waitForBytes(1));
     settle();
     QCOMPARE(board().received(), text.toLatin1());
     QCOMPARE(consoleText(w()), console);
-    QCOMPARE(w().session().state.antiecho, console.isEmpty() ? 0 : 1);
 }
 
-void TestConsole::keyBeyondLatin1ShowsAsTheBoardTookIt()
+void TestConsole::keyBeyondLatin1IsLeftOutAndSaidSo()
 {
-    // The console holds the board's bytes: a key with no Latin-1 byte goes out as its UTF-8
-    // bytes and shows as the board echoes them, a character each, as the board's line holds it.
+    // Its UTF-8 bytes would be keys to the board (0x82 Left, 0xAC ...): nothing goes out, and
+    // the user is told.
     QVERIFY(sendAndWait("> "));
     type(w(), Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)));
-    QVERIFY(board().waitForReceived("\xE2\x82\xAC"));
-    const QString echo = QString::fromLatin1("\xE2\x82\xAC");
-    QVERIFY(board().waitFor([&] { return buffer()->text() == "> " + echo; }));
-    settle();
-    QCOMPARE(consoleText(w()), "> " + echo);
-    QCOMPARE(console(w())->mirror()->cursorColumn(), 5);
+    QTRY_VERIFY_WITH_TIMEOUT(w().findChild<QWidget *>(Console::KeysLeftOutNotice), 5000);
+    typeText(w(), "x");
+    QVERIFY(board().waitFor([&] { return consoleText(w()) == "> x"; }));
+    QCOMPARE(board().received(), QByteArray("x"));
     QCOMPARE(w().session().state.antiecho, 0);
 }
 
@@ -416,15 +418,15 @@ void TestConsole::echoesDueAreDroppedInOrderOnly_data()
     QTest::addColumn<QString>("console");
     QTest::addColumn<QString>("received");
 
-    // Each typed key shows once through the text area's own editing.
+    // A typed key becomes console text as its echo comes, which the receive buffer leaves out.
     QTest::newRow("two keys before the first echo") << "ab" << QByteArray("ab") << "ab"
                                                     << "";
     QTest::newRow("echoes, then output") << "ab" << QByteArray("ab\r\nok") << "ab\nok"
                                          << "\nok";
-    // The board was printing: nothing of its output is lost, the late echo shows.
-    QTest::newRow("key typed while the board prints") << "x" << QByteArray("hello x") << "xhello x"
+    // The board was printing: its output and the late echo show as they came, and are kept.
+    QTest::newRow("key typed while the board prints") << "x" << QByteArray("hello x") << "hello x"
                                                       << "hello x";
-    QTest::newRow("second key swallowed by the board") << "ab" << QByteArray("a>") << "ab>"
+    QTest::newRow("second key swallowed by the board") << "ab" << QByteArray("a>") << "a>"
                                                        << ">";
 }
 
@@ -435,6 +437,7 @@ void TestConsole::echoesDueAreDroppedInOrderOnly()
     QFETCH(QString, console);
     QFETCH(QString, received);
     board().setEcho(false);
+    LinkProbe::console(w())->setEchoWait(60000); // however slowly this machine runs
     typeText(w(), typed);
     QCOMPARE(w().session().state.antiecho, 1); // readable as a flag while echoes are due
 
@@ -452,6 +455,7 @@ void TestConsole::echoesDueAreDroppedInOrderOnly()
 void TestConsole::echoThatArrivesOnAnotherPageIsNotDroppedLater()
 {
     board().setEcho(false);
+    console(w())->setEchoWait(60000);
     typeText(w(), "a");
     m_t->showPage(2);
     board().send("a");
@@ -460,28 +464,40 @@ void TestConsole::echoThatArrivesOnAnotherPageIsNotDroppedLater()
 
     m_t->showPage(0);
     QVERIFY(sendAndWait("z"));
-    QCOMPARE(consoleText(w()), QString("az"));
+    QCOMPARE(consoleText(w()), QString("z")); // the echo went to the other page's route
     QCOMPARE(buffer()->text(), QString("az"));
     QCOMPARE(w().session().state.antiecho, 0);
 }
 
 void TestConsole::keyTypedWhileThePortIsClosedArmsNothing()
 {
+    // Nothing shows as if taken, and the user is told once.
     m_t = std::make_unique<TestWindow>(false);
-    typeText(w(), "a");
+    const auto notices = [&] { return w().findChildren<QWidget *>(Console::NoPortNotice).size(); };
+    typeText(w(), "ab");
+    type(w(), Qt::Key_F1, Qt::NoModifier, "");
+    QApplication::clipboard()->setText("print 1\n");
+    area()->paste();
     QCOMPARE(w().session().state.antiecho, 0);
-    QCOMPARE(w().session().trafficWindow()->bufferOut()->text(), QString("a 61\r")); // still logged
+    QCOMPARE(console(w())->mark()->text(), QString());
+    QCOMPARE(w().session().trafficWindow()->bufferOut()->text(), QString());
+    QCOMPARE(notices(), 1);
 
     w().OpenSerial_Action();
     QVERIFY(w().serial()->isOpen());
     QVERIFY(sendAndWait("b"));
-    QCOMPARE(consoleText(w()), QString("ab"));
+    QCOMPARE(consoleText(w()), QString("b"));
     QCOMPARE(buffer()->text(), QString("b"));
     QCOMPARE(board().received(), QByteArray());
+    // Once more after the port has been open.
+    w().serial()->close();
+    typeText(w(), "c");
+    QCOMPARE(notices(), 2);
 }
 
 void TestConsole::backspaceEchoPutsTheCaretBack()
 {
+    console(w())->setEchoWait(60000);
     typeText(w(), "ab");
     QVERIFY(board().waitForReceived("ab"));
     settle();
@@ -512,8 +528,10 @@ void TestConsole::typedKeyGoesWhereTheBoardsCursorIs()
     QCOMPARE(consoleText(w()), QString("hello\n> ab")); // on screen, where the user clicks
     QTest::mouseClick(area()->viewport(), Qt::LeftButton, {}, area()->cursorRect(2).center());
     QCOMPARE(area()->caretPosition(), 2);
+    console(w())->setEchoWait(60000);
     typeText(w(), "X");
-    QCOMPARE(area()->caretPosition(), 11); // back at the board's cursor
+    QCOMPARE(area()->caretPosition(), 10); // back at the board's cursor, the key marked there
+    QCOMPARE(console(w())->mark()->text(), QString("X"));
     QVERIFY(board().waitForReceived("X"));
     QVERIFY(board().waitFor([&] { return console(w())->echoesDue().isEmpty(); }));
     QVERIFY(sendAndWait("out"));
@@ -530,8 +548,11 @@ void TestConsole::typedKeyShowsAfterOutputNotShownYet()
         c->step(uchar(byte));
     QVERIFY(c->mirror()->isPending());
     typeText(w(), "x");
-    QCOMPARE(area()->toPlainText(), QString("> ox"));
-    QCOMPARE(area()->caretPosition(), 4);
+    QCOMPARE(area()->toPlainText(), QString("> ok"));
+    QCOMPARE(area()->caretPosition(), 3);
+    QCOMPARE(c->mark()->text(), QString("x"));
+    QVERIFY(c->mark()->isVisible());
+    QCOMPARE(c->mark()->pos(), area()->cursorRect(3).topLeft());
 }
 
 void TestConsole::consoleLineFollowsTheBoardsLine_data()
@@ -700,7 +721,7 @@ void TestConsole::consoleEmptiedElsewhereDropsOutputNotShownYet()
     QCOMPARE(consoleText(w()), QString("n"));
 }
 
-void TestConsole::textCutFromTheConsoleKeepsTheCursorLine()
+void TestConsole::textCutFromTheConsoleIsOnlyCopied()
 {
     QVERIFY(sendAndWait("hello\r\n> abc"));
     QCOMPARE(consoleText(w()), QString("hello\n> abc"));
@@ -708,11 +729,12 @@ void TestConsole::textCutFromTheConsoleKeepsTheCursorLine()
     area()->setCaretPosition(10, true);
     type(w(), Qt::Key_X, Qt::ControlModifier, "\x18");
     QCOMPARE(QApplication::clipboard()->text(), QString("> ab"));
-    // The board's line is what the cut left: its start stops the cursor, and the lines before
-    // it stay as they are.
-    QVERIFY(sendAndWait("\b\b\b\bX"));
-    QCOMPARE(consoleText(w()), QString("hello\nX"));
-    QCOMPARE(console(w())->mirror()->cursorColumn(), 1);
+    // Only copied: the console shows the board's line as it was, and its cursor stays.
+    QCOMPARE(consoleText(w()), QString("hello\n> abc"));
+    QVERIFY(sendAndWait("\bX"));
+    QCOMPARE(consoleText(w()), QString("hello\n> abX"));
+    QCOMPARE(console(w())->mirror()->cursorColumn(), 5);
+    QCOMPARE(board().received(), QByteArray());
 }
 
 void TestConsole::floodCatchesUpInSlicesAndWhole()

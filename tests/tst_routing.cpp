@@ -191,7 +191,7 @@ void TestRouting::captureLeavesTheConsoleAndTransferStateAlone()
     QVERIFY(sendAndWait("kH\bPRESS ANY KEY ...", 19));
     settle();
     QCOMPARE(buffer()->text(), QString("kH\bPRESS ANY KEY ..."));
-    QCOMPARE(consoleText(w()), QString("k"));
+    QCOMPARE(consoleText(w()), QString()); // the key showed only as typed, not as the board's
     QCOMPARE(s.antiecho, 1);
     QCOMPARE(s.escseq, 2);
     QCOMPARE(s.xstate, 12);

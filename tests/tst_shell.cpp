@@ -352,8 +352,13 @@ class TestShell : public QObject
         bar->item("EditSelectAll")->trigger();
         QCOMPARE(console->selectedText(), QString("PRINT 1"));
         bar->item("EditCopy")->trigger();
+        // Only the board changes the console: cut copies, delete and undo change nothing.
         bar->item("EditClear")->trigger();
-        QCOMPARE(console->toPlainText(), QString());
+        bar->item("EditCut")->trigger();
+        bar->item("EditUndo")->trigger();
+        QCOMPARE(console->toPlainText(), QString("PRINT 1"));
+        QCOMPARE(console->selectedText(), QString("PRINT 1"));
+        console->setCaretPosition(0);
         t.board().setSilent(true);
         bar->item("EditPaste")->trigger();
         QCOMPARE(console->toPlainText(), QString("PRINT 1"));

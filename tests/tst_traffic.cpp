@@ -134,9 +134,8 @@ void TestTraffic::typedKeysMakeTheirEntries_data()
                                << "\b 8\r";
     QTest::newRow("Latin-1 letter")
         << int(Qt::Key_Eacute) << QString(QChar(0xE9)) << QString(QChar(0xE9)) + " E9\r";
-    // Beyond Latin-1 a key goes out as its UTF-8 bytes; the entry names the first.
-    QTest::newRow("euro sign") << int(Qt::Key_unknown) << QString(QChar(0x20AC))
-                               << QString(QChar(0x20AC)) + " E2\r";
+    // Beyond Latin-1 a typographic character goes out as its plain form.
+    QTest::newRow("en dash") << int(Qt::Key_unknown) << QString(QChar(0x2013)) << "- 2D\r";
 }
 
 void TestTraffic::typedKeysMakeTheirEntries()

@@ -1,6 +1,7 @@
 #include "app/MenuBar1.h"
 
 #include "ui/PaneView.h"
+#include "ui/TextArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,6 +107,17 @@ void MenuBar1::editFocused(const QString &itemName)
             text->textCursor().removeSelectedText();
     };
     QWidget *focus = QApplication::focusWidget();
+    if (auto *terminal = qobject_cast<TextArea *>(focus); terminal && terminal->isTerminal()) {
+        // Only the far end changes a terminal's text: cut only copies, undo and delete do
+        // nothing, and a paste is typed.
+        if (itemName == QLatin1String("EditCopy") || itemName == QLatin1String("EditCut"))
+            terminal->copy();
+        else if (itemName == QLatin1String("EditSelectAll"))
+            terminal->selectAll();
+        else if (itemName == QLatin1String("EditPaste"))
+            terminal->paste();
+        return;
+    }
     if (auto *combo = qobject_cast<QComboBox *>(focus))
         focus = combo->lineEdit();
     if (auto *line = qobject_cast<QLineEdit *>(focus))

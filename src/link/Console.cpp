@@ -1,8 +1,11 @@
 #include "link/Console.h"
 
+#include "link/BoardText.h"
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
 #include "link/PagePrompt.h"
+#include "link/PastePacer.h"
+#include "link/ProvisionalMark.h"
 #include "link/ReceiveRouter.h"
 #include "link/SerialLink.h"
 #include "link/Session.h"
@@ -18,6 +21,7 @@ namespace
 {
 constexpr unsigned char Break = 3;
 constexpr unsigned char BS = 8;
+constexpr unsigned char Tab = 9;
 constexpr unsigned char CR = 13;
 constexpr unsigned char ESC = 27;
 constexpr unsigned char DEL = 127;
@@ -25,7 +29,8 @@ constexpr unsigned char DEL = 127;
 // States of the clear-screen detector.
 enum EscapeState { Idle = 0, EscSeen = 1, BracketSeen = 2, TwoSeen = 3 };
 
-// What a board's line editor and command recall read for the arrow and editing keys.
+// What a board's line editor and command recall read for the arrow and editing keys, and what
+// a VT220 sends for the function keys (AUTOSAVE ends with F1).
 const char *sequenceFor(int key)
 {
     switch (key) {
@@ -49,6 +54,30 @@ const char *sequenceFor(int key)
         return "\x1b[5~";
     case Qt::Key_PageDown:
         return "\x1b[6~";
+    case Qt::Key_F1:
+        return "\x1bOP";
+    case Qt::Key_F2:
+        return "\x1bOQ";
+    case Qt::Key_F3:
+        return "\x1bOR";
+    case Qt::Key_F4:
+        return "\x1bOS";
+    case Qt::Key_F5:
+        return "\x1b[15~";
+    case Qt::Key_F6:
+        return "\x1b[17~";
+    case Qt::Key_F7:
+        return "\x1b[18~";
+    case Qt::Key_F8:
+        return "\x1b[19~";
+    case Qt::Key_F9:
+        return "\x1b[20~";
+    case Qt::Key_F10:
+        return "\x1b[21~";
+    case Qt::Key_F11:
+        return "\x1b[23~";
+    case Qt::Key_F12:
+        return "\x1b[24~";
     default:
         return nullptr;
     }
@@ -57,39 +86,55 @@ const char *sequenceFor(int key)
 // With Shift or Ctrl these select or scroll in the text area, as the user reads back.
 bool movesInTheText(int key)
 {
-    return key != Qt::Key_Insert && key != Qt::Key_Delete && sequenceFor(key);
-}
-
-// Shortcuts the text area acts on itself; they are editing, not typing for the board. Paste
-// reaches the board through the text area's own pasting.
-bool isEditingShortcut(QKeyEvent *event)
-{
-    for (const QKeySequence::StandardKey key :
-         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-          QKeySequence::Redo, QKeySequence::SelectAll}) {
-        if (event->matches(key))
-            return true;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
-// A character goes out as its one Latin-1 byte; one beyond Latin-1 has no such byte and goes
-// out as its UTF-8 bytes rather than as a wrong character.
-QByteArray lineBytes(QChar c)
+// The control byte of Ctrl and a letter, or 0 for the letters the console keeps for itself:
+// select all, copy (and the break), paste, cut, and quit.
+unsigned char controlByte(int key)
 {
-    if (c.unicode() <= 0xFF)
-        return QByteArray(1, char(c.unicode()));
-    return QString(c).toUtf8();
+    if (key < Qt::Key_A || key > Qt::Key_Z)
+        return 0;
+    switch (key) {
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_Q:
+    case Qt::Key_V:
+    case Qt::Key_X:
+        return 0;
+    default:
+        return static_cast<unsigned char>(key - Qt::Key_A + 1);
+    }
 }
 
-QByteArray lineBytes(const QString &text)
+// A key the board shows only through what it answers: it moves, erases or ends the line, or
+// it may be dropped.
+bool showsOnlyThroughTheAnswer(unsigned char byte)
 {
-    QByteArray bytes;
-    for (const QChar c : text)
-        bytes += lineBytes(c);
-    return bytes;
+    return (byte < ' ' && byte != CR) || byte == DEL;
+}
+
+QString keyText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
 }
 } // namespace
+
+const char Console::KeysLeftOutNotice[] = "KeysLeftOutNotice";
+const char Console::NoPortNotice[] = "NoPortNotice";
+const char Console::PasteEndedNotice[] = "PasteEndedNotice";
 
 Console::Console(Session &session, ReceiveRouter &router)
     : QObject(&session), m_session(session), m_router(router)
@@ -97,13 +142,32 @@ Console::Console(Session &session, ReceiveRouter &router)
     NameResolver names(session.controls(), QStringLiteral("Console"));
     m_area = names.control<TextArea>(QStringLiteral("TextArea1"));
     auto *clearScrollback = names.control<QPushButton>(QStringLiteral("ClearScrollbackButton"));
+    auto *stop = names.control<QPushButton>(QStringLiteral("StopButton"));
     names.finish();
     m_mirror = new ConsoleMirror(m_area, this);
+    m_mark = new ProvisionalMark(m_area, m_mirror);
+    m_pacer = new PastePacer([this](const QByteArray &bytes) { typeNow(bytes); }, this);
+    m_clock.start();
+    m_echoWait.setSingleShot(true);
+    m_echoWait.setTimerType(Qt::PreciseTimer);
+    connect(&m_echoWait, &QTimer::timeout, this, &Console::echoWaitOver);
+    m_placeMark.setSingleShot(true);
+    m_placeMark.setInterval(0);
+    connect(&m_placeMark, &QTimer::timeout, m_mark, &ProvisionalMark::place);
+
+    m_area->setTerminal(true);
     m_area->setKeyDownHandler([this](QKeyEvent *event) { return keyDown(event); });
     m_area->setPasteHandler([this](const QMimeData *source) { return paste(source); });
     connect(clearScrollback, &QPushButton::clicked, this, &Console::ClearScrollbackButton_Action);
+    // The program stops, and so does a paste that would go on typing into the prompt.
+    connect(stop, &QPushButton::clicked, this, [this] { endPaste(tr("Stop was pressed")); });
     // Echoes owed by a line that is gone will not come.
-    connect(&session.serial(), &SerialLink::closed, this, &Console::dropEchoes);
+    SerialLink *serial = &session.serial();
+    connect(serial, &SerialLink::closed, this, [this] {
+        dropEchoes();
+        endPaste(tr("The line to the board closed"));
+    });
+    connect(serial, &SerialLink::opened, this, [this] { m_toldNoPort = false; });
 }
 
 bool Console::keyDown(QKeyEvent *event)
@@ -112,16 +176,32 @@ bool Console::keyDown(QKeyEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     // As on every terminal; with a selection the text area copies it.
     if (key == Qt::Key_C && modifiers == Qt::ControlModifier && !m_area->hasSelection()) {
-        sendUnshown(QString(QChar(Break)));
-        emit breakSent();
+        sendBreak();
         return true;
     }
-    if (isEditingShortcut(event))
+    if (modifiers == Qt::ControlModifier) {
+        if (const unsigned char byte = controlByte(key)) {
+            typeKeys(QByteArray(1, char(byte)));
+            return true;
+        }
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        // The console's text is the board's: a cut only copies.
+        m_area->copy();
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) ||
+        event->matches(QKeySequence::SelectAll))
         return false;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        typeKeys(QByteArray(1, char(Tab)));
+        return true;
+    }
     if (const char *sequence = sequenceFor(key)) {
         if (modifiers != Qt::NoModifier && movesInTheText(key))
             return false;
-        sendUnshown(QLatin1String(sequence));
+        const QByteArray bytes(sequence);
+        typeKeys(bytes, keyText(bytes));
         return true;
     }
     // Every other key is the board's: the text area changes nothing by itself.
@@ -136,88 +216,174 @@ bool Console::paste(const QMimeData *source)
     QString text = source->text();
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    if (!text.isEmpty())
-        TextArea1_KeyDown(text);
+    if (text.isEmpty() || !portOpen())
+        return true;
+    const BoardText::Bytes typed = BoardText::keys(text);
+    tellLeftOut(typed.leftOut, true);
+    if (!typed.bytes.isEmpty())
+        m_pacer->paste(typed.bytes);
     return true;
 }
 
 void Console::TextArea1_KeyDown(const QString &keys)
 {
-    SerialLink *serial = &m_session.serial();
-    const bool open = serial->isOpen();
-    serial->write(lineBytes(keys));
+    const BoardText::Bytes typed = BoardText::keys(keys);
+    if (!portOpen())
+        return;
+    tellLeftOut(typed.leftOut, false);
+    if (!typed.bytes.isEmpty())
+        typeKeys(typed.bytes);
+}
+
+void Console::typeKeys(const QByteArray &bytes, const QString &entry)
+{
+    if (m_pacer->isRunning())
+        m_pacer->paste(bytes);
+    else if (portOpen())
+        typeNow(bytes, entry);
+}
+
+void Console::typeNow(const QByteArray &bytes, const QString &entry)
+{
+    m_session.serial().write(bytes);
     TextPane *keysPane = m_session.trafficWindow()->bufferOut();
-    for (const QChar c : keys) {
-        const QByteArray bytes = lineBytes(c);
-        keysPane->append(DebugWindow::keyEntry(QString(c), static_cast<unsigned char>(bytes[0])));
-        if (c == QChar(BS))
+    if (!entry.isEmpty())
+        keysPane->append(DebugWindow::keyEntry(entry, static_cast<unsigned char>(bytes.at(0))));
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (entry.isEmpty())
+            keysPane->append(DebugWindow::keyEntry(QString(QChar(byte)), byte));
+        if (byte == BS)
             m_session.state.cursorpos = int(m_area->caretPosition());
-        // Keys that move or erase show through what the board answers.
-        if (c.unicode() < ' ' && c != QChar(CR)) {
-            m_answerDue = open;
-            continue;
-        }
-        // Nor does a character beyond Latin-1, which the console cannot hold: the board
-        // answers with the bytes it took.
-        if (c.unicode() == DEL || c.unicode() > 0xFF) {
-            m_answerDue = open;
+        if (showsOnlyThroughTheAnswer(byte)) {
+            m_answerDue = true;
             continue;
         }
         // Where the board will put a character is known only once it has answered the keys
-        // before it and ended the lines typed; until then its echo shows it.
+        // before it and ended the lines typed; until then only its echo shows it.
         if (m_answerDue || m_echoesDue.contains(char(CR)))
             continue;
-        if (open)
-            m_echoesDue += bytes;
-        if (c != QChar(CR))
-            m_mirror->write(c);
+        m_echoesDue += c;
+        m_typedAt += m_clock.elapsed();
     }
     m_session.state.antiecho = m_echoesDue.isEmpty() ? 0 : 1;
     // The board's output so far shows before the keys, at once.
     m_mirror->showCursor();
+    markChanged();
+    m_mark->place();
 }
 
-void Console::sendUnshown(const QString &keys)
+void Console::sendBreak()
 {
-    const QByteArray bytes = lineBytes(keys);
-    SerialLink *serial = &m_session.serial();
-    m_answerDue = serial->isOpen();
-    serial->write(bytes);
-    m_session.trafficWindow()->bufferOut()->append(
-        DebugWindow::keyEntry(keys, static_cast<unsigned char>(bytes.at(0))));
+    endPaste(tr("The break was typed"));
+    if (!portOpen())
+        return;
+    const QByteArray bytes(1, char(Break));
+    m_session.serial().write(bytes);
+    m_session.trafficWindow()->bufferOut()->append(DebugWindow::keyEntry(keyText(bytes), Break));
+    m_answerDue = true;
     m_mirror->showCursor();
+    emit breakSent();
+}
+
+void Console::endPaste(const QString &why)
+{
+    if (!m_pacer->isRunning())
+        return;
+    const PastePacer::Progress progress = m_pacer->stop();
+    if (progress.typed >= progress.total)
+        return;
+    m_session.tellUser(PasteEndedNotice,
+                       tr("%1, so the paste ended: %2 of its %3 characters were typed, the rest "
+                          "was not.")
+                           .arg(why)
+                           .arg(progress.typed)
+                           .arg(progress.total));
+}
+
+bool Console::portOpen()
+{
+    if (m_session.serial().isOpen())
+        return true;
+    if (!m_toldNoPort) {
+        m_toldNoPort = true;
+        m_session.tellUser(NoPortNotice, tr("No port is open, so keys typed in the console go "
+                                            "nowhere. Choose the board's port and press "
+                                            "\"Open\"."));
+    }
+    return false;
+}
+
+void Console::tellLeftOut(int count, bool pasted)
+{
+    if (count == 0)
+        return;
+    const QString characters = count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
+    const QString text = pasted ? tr("The pasted text has %1 with no byte the board takes as "
+                                     "text, left out; the rest was typed.")
+                                : tr("The key typed has %1 with no byte the board takes as text, "
+                                     "left out.");
+    m_session.tellUser(KeysLeftOutNotice, text.arg(characters));
 }
 
 void Console::step(unsigned char byte)
 {
     WindowState &state = m_session.state;
 
-    // The oldest echo still due is dropped; any other byte means the board is not echoing
-    // what was typed (it was printing, or it swallowed a key), so nothing more is dropped.
+    // The oldest echo still due becomes console text like any byte, but is kept out of the
+    // receive buffer; any other byte means the board is not echoing what was typed (it was
+    // printing, or it took a key without an echo), so no more echoes are awaited.
     bool echo = false;
     if (!m_echoesDue.isEmpty()) {
         echo = static_cast<unsigned char>(m_echoesDue.at(0)) == byte;
-        if (echo)
+        if (echo) {
             m_echoesDue.remove(0, 1);
-        else
+            m_typedAt.removeFirst();
+        } else {
             m_echoesDue.clear();
-    }
-    state.antiecho = m_echoesDue.isEmpty() ? 0 : 1;
-
-    if (!echo) {
-        m_answerDue = false;
-        // A CR moves the console's cursor but is kept nowhere.
-        m_mirror->show(byte);
-        if (byte != CR) {
-            m_router.store(byte);
-            // Answered once, by the byte that completes the prompt in the receive buffer.
-            if (state.savemode == 1 && byte == '.' &&
-                m_session.receiveBuffer()->endsWith(PagePrompt, Qt::CaseInsensitive))
-                m_session.serial().write(QByteArrayLiteral(" "));
+            m_typedAt.clear();
         }
+        state.antiecho = m_echoesDue.isEmpty() ? 0 : 1;
+        markChanged();
+        if (!m_placeMark.isActive())
+            m_placeMark.start();
+    }
+    if (m_pacer->isRunning())
+        m_pacer->received(byte);
+
+    if (!echo)
+        m_answerDue = false;
+    // A CR moves the console's cursor but is kept nowhere.
+    m_mirror->show(byte);
+    if (!echo && byte != CR) {
+        m_router.store(byte);
+        // Answered once, by the byte that completes the prompt in the receive buffer.
+        if (state.savemode == 1 && byte == '.' &&
+            m_session.receiveBuffer()->endsWith(PagePrompt, Qt::CaseInsensitive))
+            m_session.serial().write(QByteArrayLiteral(" "));
     }
 
     detectClearScreen(byte);
+}
+
+void Console::markChanged()
+{
+    QByteArray shown = m_echoesDue;
+    const qsizetype lineEnd = shown.indexOf(char(CR));
+    if (lineEnd >= 0)
+        shown.truncate(lineEnd);
+    m_mark->setText(QString::fromLatin1(shown));
+    if (m_typedAt.isEmpty())
+        m_echoWait.stop();
+    else
+        m_echoWait.start(
+            int(qMax<qint64>(0, m_typedAt.first() + m_echoWaitMs - m_clock.elapsed())));
+}
+
+void Console::echoWaitOver()
+{
+    // Not echoed in time: the board took the keys some other way, or not at all.
+    dropEchoes();
 }
 
 void Console::detectClearScreen(unsigned char byte)
@@ -247,6 +413,9 @@ void Console::ClearScrollbackButton_Action()
 void Console::dropEchoes()
 {
     m_echoesDue.clear();
+    m_typedAt.clear();
     m_answerDue = false;
     m_session.state.antiecho = 0;
+    markChanged();
+    m_mark->place();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class ConsoleMirror;
+class PastePacer;
+class ProvisionalMark;
 class QKeyEvent;
 class QMimeData;
 class ReceiveRouter;
@@ -12,17 +17,28 @@ class TextArea;
 class Session;
 
 // The "MMBasic" page's terminal on the board's console. Every key typed into it goes to the
-// board at once; the arrow and editing keys go out as the escape sequences a board's line
-// editor reads, Ctrl+C with nothing selected as the break, and pasted text as typed keys. A
-// typed character shows where the board's cursor is, and the board's echo of it is dropped
-// when it comes back; keys that move, erase or end the line show only through what the board
-// answers, and so do characters typed before that answer came. The board's output is shown as a
-// terminal shows it (ConsoleMirror), its clear-screen sequences empty the console, and once a
-// program save has begun its page prompt is answered with a blank.
+// board: the arrow, editing and function keys as the escape sequences a board's line editor
+// reads, Tab and the Ctrl+letters the console does not use itself as their control bytes,
+// Ctrl+C with nothing selected as the break, and pasted text as typed keys, at the board's
+// pace (PastePacer). Text goes as bytes the board takes as text (BoardText), and the user is
+// told what had no such byte.
+//
+// The console shows only what the board sent, as a terminal shows it (ConsoleMirror). A typed
+// character shows at once as a provisional mark at the board's cursor (ProvisionalMark); the
+// board's echo of it makes it console text, and it goes when the board sends something else in
+// its place or nothing for EchoWaitMs. Keys that move, erase or end the line get no mark, nor do
+// characters typed before the board answered them. The board's clear-screen sequences empty the
+// console, and once a program save has begun its page prompt is answered with a blank.
 class Console : public QObject
 {
     Q_OBJECT
   public:
+    static const char KeysLeftOutNotice[];
+    static const char NoPortNotice[];
+    static const char PasteEndedNotice[];
+    // How long a typed key shows without its echo.
+    static constexpr int EchoWaitMs = 500;
+
     Console(Session &session, ReceiveRouter &router);
 
     // Keys typed, each character one key, as the text area reports their text.
@@ -31,9 +47,14 @@ class Console : public QObject
     void step(unsigned char byte);
     void ClearScrollbackButton_Action();
 
-    ConsoleMirror *mirror() const { return m_mirror; }
+    // How long a typed key shows without its echo: EchoWaitMs unless set.
+    void setEchoWait(int ms) { m_echoWaitMs = ms; }
 
-    // The bytes of typed keys whose echo has not come back yet, oldest first.
+    ConsoleMirror *mirror() const { return m_mirror; }
+    ProvisionalMark *mark() const { return m_mark; }
+    PastePacer *pacer() const { return m_pacer; }
+
+    // The bytes of typed keys whose echo is awaited, oldest first.
     const QByteArray &echoesDue() const { return m_echoesDue; }
 
   signals:
@@ -44,16 +65,35 @@ class Console : public QObject
     // True when the key was dealt with here; false leaves it to the text area.
     bool keyDown(QKeyEvent *event);
     bool paste(const QMimeData *source);
-    // Sends keys that show only through the board's answer.
-    void sendUnshown(const QString &keys);
+    // Keys for the board: behind a paste that is still being typed, or at once.
+    void typeKeys(const QByteArray &bytes, const QString &entry = QString());
+    // Writes keys now; `entry` logs them as one key in the keys pane, else a byte each.
+    void typeNow(const QByteArray &bytes, const QString &entry = QString());
+    void sendBreak();
+    void endPaste(const QString &why);
+    // False, having said so once, when there is no port to type to.
+    bool portOpen();
+    void tellLeftOut(int count, bool pasted);
     void dropEchoes();
+    void echoWaitOver();
+    void markChanged();
     void detectClearScreen(unsigned char byte);
 
     Session &m_session;
     ReceiveRouter &m_router;
     TextArea *m_area = nullptr;
     ConsoleMirror *m_mirror = nullptr;
+    ProvisionalMark *m_mark = nullptr;
+    PastePacer *m_pacer = nullptr;
     QByteArray m_echoesDue;
+    // When each key of m_echoesDue was typed, on m_clock.
+    QList<qint64> m_typedAt;
+    QElapsedTimer m_clock;
+    QTimer m_echoWait;
+    // The mark is put in place once the bytes that moved the cursor are shown.
+    QTimer m_placeMark;
     // A key that shows only through the board's answer went out, and nothing has come since.
     bool m_answerDue = false;
+    bool m_toldNoPort = false;
+    int m_echoWaitMs = EchoWaitMs;
 };

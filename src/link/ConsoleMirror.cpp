@@ -333,7 +333,11 @@ void ConsoleMirror::replace(qint64 from, qint64 to, const QString &text)
 {
     from = std::clamp<qint64>(from, 0, m_shown);
     to = std::clamp<qint64>(to, from, m_shown);
-    if (from == 0 && to == m_shown && text.isEmpty()) {
+    // Only the text as a whole is replaced: a cut or a deletion would show a line the board
+    // does not hold.
+    if (from != 0 || to != m_shown)
+        return;
+    if (text.isEmpty()) {
         // Emptied: what was not shown yet came before and goes with the rest.
         setText(QString());
         m_shown = 0;
@@ -343,8 +347,7 @@ void ConsoleMirror::replace(qint64 from, qint64 to, const QString &text)
         m_column = 0;
         return;
     }
-    // The board's line is what the edit left of it, its cursor as far from the line's end as
-    // before.
+    // The board's cursor as far from the line's end as before.
     const qint64 tail = lineSize() - m_column;
     const QByteArray bytes = text.toLatin1();
     m_text.replace(from, to - from, bytes);

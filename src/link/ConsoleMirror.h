@@ -29,8 +29,8 @@ class UpdatePacer;
 // The text is kept here once, a byte per character as the board sent it, and the text area
 // draws the lines it shows from it, broken as DisplayLines says.
 // The text area is brought up to date at a bounded pace; until then it shows the text it was
-// last given the length of. A change the user makes in the text area (a cut, a button that
-// empties it) is made on the text, and the board's line is what it left.
+// last given the length of. Only the board changes the text: of the user's edits only a
+// replacement of the whole (a button that empties the console) is made on it.
 class ConsoleMirror : public QObject, public LineSource
 {
     Q_OBJECT
@@ -54,6 +54,8 @@ class ConsoleMirror : public QObject, public LineSource
 
     // The cursor's place in the last line.
     int cursorColumn() const { return int(m_column); }
+    // The cursor's place in the text.
+    qint64 cursorPosition() const { return m_lineStart + m_column; }
 
     TextArea *view() const { return m_view; }
 

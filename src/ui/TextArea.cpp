@@ -1,6 +1,8 @@
 #include "ui/TextArea.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -51,6 +53,14 @@ QString TextArea::toPlainText()
 
 void TextArea::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    if (m_terminal && (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        const bool back = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        PaneView::focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
     if (m_keyDown && m_keyDown(event)) {
         event->accept();
         return;
@@ -73,4 +83,26 @@ void TextArea::insertFromMimeData(const QMimeData *source)
     if (m_paste && m_paste(source))
         return;
     PaneView::insertFromMimeData(source);
+}
+
+bool TextArea::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab are keys to type, not a move of the focus.
+    if (m_terminal)
+        return false;
+    return PaneView::focusNextPrevChild(next);
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_terminal) {
+        PaneView::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    menu.addAction(tr("&Copy"), this, &PaneView::copy)->setEnabled(hasSelection());
+    menu.addAction(tr("&Paste"), this, &PaneView::paste)->setEnabled(!isReadOnly());
+    menu.addSeparator();
+    menu.addAction(tr("Select All"), this, &PaneView::selectAll);
+    menu.exec(event->globalPos());
 }

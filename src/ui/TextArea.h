@@ -23,6 +23,11 @@ class TextArea : public PaneView
     void setMouseDownHandler(MouseHandler handler) { m_mouseDown = std::move(handler); }
     // Sees what is pasted (keys, menu, middle click) before the area inserts it.
     void setPasteHandler(PasteHandler handler) { m_paste = std::move(handler); }
+    // A terminal's area: its keys are typed for the far end, Tab among them, and only its
+    // source changes its text. The focus moves on with Ctrl+Tab and Shift+Ctrl+Tab; cut only
+    // copies, and deleting changes nothing.
+    void setTerminal(bool on) { m_terminal = on; }
+    bool isTerminal() const { return m_terminal; }
 
     // The text, as the source takes it: the whole of it replaced, or appended at the end
     // without starting a new line, keeping the view at the end while it is there.
@@ -37,10 +42,13 @@ class TextArea : public PaneView
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    bool focusNextPrevChild(bool next) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
     PlainText m_own;
     KeyHandler m_keyDown;
     MouseHandler m_mouseDown;
     PasteHandler m_paste;
+    bool m_terminal = false;
 };

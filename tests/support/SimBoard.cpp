@@ -263,6 +263,10 @@ void SimBoard::installBuiltins()
         return false;
     });
     m_statements.insert(QStringLiteral("RUN"), [](const QString &) { return true; });
+    m_statements.insert(QStringLiteral("PAUSE"), [this](const QString &args) {
+        runProgram({{args.toInt(), QByteArray()}});
+        return false;
+    });
 }
 
 QByteArray SimBoard::errorAnswer(const QString &message, ErrorForm form)
@@ -314,6 +318,8 @@ void SimBoard::consume(char byte)
         return;
     if (m_byteHook && m_byteHook(byte))
         return;
+    if (takenByProgram(byte))
+        return;
 
     if (m_mode == Mode::ListPaused) {
         // Any byte ends the page prompt and is taken, not echoed; a break ends the listing.
@@ -336,7 +342,10 @@ void SimBoard::consume(char byte)
         m_cursor = 0;
         m_escape.clear();
         m_mode = Mode::Command;
-        queueReply("\r\n" + prompt());
+        if (m_escapedErrors)
+            queueReply("\x1b[?25h\x1b[0m\r\n\x1b]0;MMBasic - Untitled\x07" + prompt());
+        else
+            queueReply("\r\n" + prompt());
         return;
     case '\r':
         echo("\r\n");
@@ -373,6 +382,8 @@ void SimBoard::editLine(char byte)
         }
         // A lone ESC is dropped; the byte after it is typed.
     }
+    if (m_dropsHighBytes && static_cast<unsigned char>(byte) >= 0x7F)
+        return;
     switch (byte) {
     case Escape:
         m_escape = QByteArray(1, byte);
@@ -543,8 +554,13 @@ bool SimBoard::runStatement(const QString &statement)
         args = statement.mid(end);
     }
     const auto it = m_statements.constFind(keyword);
-    if (it == m_statements.constEnd())
+    if (it == m_statements.constEnd()) {
+        if (m_escapedErrors) {
+            queueReply(errorLine(QStringLiteral("Unknown command")));
+            return false;
+        }
         return true; // unknown: the prompt and nothing else
+    }
     return (*it)(args.trimmed());
 }
 
@@ -620,4 +636,68 @@ void SimBoard::writeOut()
     }
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(false);
+}
+
+void SimBoard::runProgram(const QList<Step> &steps)
+{
+    m_running = true;
+    m_holdPrompt = true;
+    const int run = ++m_run;
+    int end = 0;
+    for (const Step &step : steps) {
+        end = qMax(end, step.atMs);
+        QTimer::singleShot(step.atMs, Qt::PreciseTimer, this, [this, run, step] {
+            if (m_run == run && m_running)
+                queueReply(step.bytes);
+        });
+    }
+    QTimer::singleShot(end, Qt::PreciseTimer, this, [this, run] {
+        if (m_run == run && m_running)
+            endRun();
+    });
+}
+
+bool SimBoard::takenByProgram(char byte)
+{
+    if (m_keysToRead > 0 && byte != Break) {
+        // INKEY$ takes the key; the program prints its code.
+        queueLine(QStringLiteral("got %1").arg(static_cast<unsigned char>(byte)));
+        if (--m_keysToRead == 0)
+            queueReply(prompt());
+        return true;
+    }
+    if (byte == Break)
+        m_keysToRead = 0;
+    if (!m_running)
+        return false;
+    if (byte == Break) {
+        m_typeAhead.clear();
+        m_running = false;
+        ++m_run;
+        return false; // the break's own answer follows
+    }
+    m_typeAhead += byte;
+    if (m_typeAhead.size() > TypeAheadSize) {
+        m_typeAheadLost += int(m_typeAhead.size()) - TypeAheadSize;
+        m_typeAhead.remove(0, m_typeAhead.size() - TypeAheadSize);
+    }
+    m_typeAheadPeak = qMax(m_typeAheadPeak, int(m_typeAhead.size()));
+    return true;
+}
+
+void SimBoard::endRun()
+{
+    m_running = false;
+    queueReply(prompt());
+    // The keys typed meanwhile, as if typed now; a line among them that runs a program again
+    // sends the rest back to waiting.
+    const QByteArray typed = std::exchange(m_typeAhead, QByteArray());
+    for (const char byte : typed)
+        consume(byte);
+}
+
+QByteArray SimBoard::errorLine(const QString &text) const
+{
+    return "\x1b[?25h\x1b[0mError: " + text.toLatin1() + "\r\n\x1b]0;MMBasic - Untitled\x07" +
+           prompt();
 }

@@ -101,6 +101,32 @@ class SimBoard : public QObject
     // Replies leave this many milliseconds after the byte that caused them.
     void setReplyDelay(int ms) { m_replyDelay = qMax(0, ms); }
     Mode mode() const { return m_mode; }
+    // As MMBasic's own line editor: bytes from 0x7F up are dropped, not echoed or kept.
+    void setDropsHighBytes(bool on) { m_dropsHighBytes = on; }
+    // As MMBasic for Linux prints them: an error line (an unknown command) after ESC "[?25h"
+    // ESC "[0m", and the prompt after it or after a break behind the title string
+    // ESC "]0;MMBasic - Untitled" BEL.
+    void setEscapedErrors(bool on) { m_escapedErrors = on; }
+
+    // A program runs: each step's bytes leave at its time, in milliseconds from the start, and
+    // the run ends with the last step (or at a break). Meanwhile the board reads no line: the
+    // keys typed wait in its typed-ahead buffer, which keeps only its newest TypeAheadSize
+    // bytes, and are echoed and run at the prompt that ends the run. PAUSE n runs for n ms.
+    struct Step {
+        int atMs = 0;
+        QByteArray bytes;
+    };
+    static constexpr int TypeAheadSize = 255;
+    void runProgram(const QList<Step> &steps);
+    bool isRunning() const { return m_running; }
+    // Typed-ahead bytes lost to a full buffer, in all.
+    int typeAheadLost() const { return m_typeAheadLost; }
+    // The most bytes the typed-ahead buffer held at once.
+    int typeAheadPeak() const { return m_typeAheadPeak; }
+    // The running program reads `count` keys with INKEY$ and prints "got" and each one's code;
+    // the keys are never echoed. The prompt follows the last.
+    void readKeys(int count) { m_keysToRead = count; }
+
     // The line being entered and the cursor's place in it.
     QString line() const { return QString::fromLatin1(m_line); }
     int lineCursor() const { return m_cursor; }
@@ -160,6 +186,10 @@ class SimBoard : public QObject
     // Line entry asks for its next line.
     void promptAutoLine();
     void echo(const QByteArray &bytes);
+    // A byte that a running program, or one reading keys, takes; false when none runs.
+    bool takenByProgram(char byte);
+    void endRun();
+    QByteArray errorLine(const QString &text) const;
     void flushReplies();
     void writeOut();
 
@@ -191,6 +221,15 @@ class SimBoard : public QObject
         int delayMs;
     };
     QList<Refusal> m_refusals;
+    bool m_dropsHighBytes = false;
+    bool m_escapedErrors = false;
+    bool m_running = false;
+    // Which run a step timer belongs to: a break ends a run before its steps are due.
+    int m_run = 0;
+    QByteArray m_typeAhead;
+    int m_typeAheadLost = 0;
+    int m_typeAheadPeak = 0;
+    int m_keysToRead = 0;
 
     Mode m_mode = Mode::Command;
     QByteArray m_line;
