@@ -53,8 +53,9 @@ struct TransferOutput {
 namespace TransferTicks
 {
 // A block that stops short is refused only after this long without a further byte; the
-// starting NAK waits as long at most for the board's echo of the command to end, and a refusal
-// that follows another without a good block between waits as long for a quiet line.
+// starting NAK waits as long at most for the board's echo of the command to end, and stray
+// bytes refused after another refusal, with no good block between, wait as long for a quiet
+// line before their NAK.
 constexpr int BlockPause = 20; // 1 s
 // A receiver that has heard nothing for this long asks again with a NAK, before the first
 // block as after it: its last answer, or the starting NAK, may have been lost, and a sender may

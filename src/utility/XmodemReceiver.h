@@ -15,9 +15,9 @@ struct WindowState;
 // Only a line that has been quiet for a whole tick is answered with a NAK, so the answer can
 // never meet the rest of a block still on its way, and whatever follows it is the sender's
 // answer; stray bytes refused after another refusal wait for a longer quiet spell, so they
-// draw one NAK per spell and not one each. EOT is taken only alone, at a block
-// boundary, with no refused block still owed. What comes behind a block that is taken (the
-// next block, sent before its answer was due) stays for the next tick.
+// draw one NAK per spell and not one each. EOT is taken only alone, at a block boundary, with
+// no refused block still owed. What comes behind a block that is taken (the next block, sent
+// before its answer was due) stays for the next tick.
 class XmodemReceiver
 {
   public:
