@@ -495,7 +495,8 @@ void TestXmodemFaults::boardThatOnlyPromptsEndsTheTransfer()
     if (uploading) {
         QVERIFY2(status.endsWith("Waiting for connection.\rStopped: no answer for 2.4 s\r"),
                  qPrintable(status));
-        QCOMPARE(m_f->board().received().count(char(21)), 0);
+        // No block went to the prompt.
+        QVERIFY(m_f->board().received().endsWith("xmodem receive \"up.bin\"\r"));
     } else {
         // Asked again every 60 ticks; the prompt, had it come after the first NAK, is refused
         // once.
