@@ -51,6 +51,8 @@ class TestXmodem : public QObject
     void startNakEmptiesTheTrafficPanes();
     void rejectedBlocks_data();
     void rejectedBlocks();
+    void repeatedBlockIsKeptAndAnsweredOnce_data();
+    void repeatedBlockIsKeptAndAnsweredOnce();
     void slowLineIsNotAnsweredMidBlock();
     void pauseLongerThanATickMidBlockRecovers();
     void blockThatStopsShortIsRejected();
@@ -547,6 +549,35 @@ void TestXmodem::rejectedBlocks()
     QByteArray answers(1, NAK);
     answers += QByteArray(number - 1, ACK) + NAK + QByteArray(6 - number + 1, ACK) + ACK;
     QCOMPARE(m_f->sim().answersReceived(), answers);
+    QCOMPARE(UtilityFixture::readFile(target), content);
+}
+
+void TestXmodem::repeatedBlockIsKeptAndAnsweredOnce_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QList<int>>("sent");
+    // The board sends `sent` back to back in place of block `number`, then waits for one answer.
+    QTest::newRow("block 4 twice before its answer") << 4 << QList<int>{4, 4};
+    QTest::newRow("block 4 again, block 5 at once") << 5 << QList<int>{4, 5};
+}
+
+void TestXmodem::repeatedBlockIsKeptAndAnsweredOnce()
+{
+    QFETCH(int, number);
+    QFETCH(QList<int>, sent);
+    const QByteArray content = UtilityFixture::pattern(6 * 128);
+    m_f->sim().putFile("A:", "six.bin", content);
+    QByteArray bytes;
+    for (const int n : sent)
+        bytes += SimUtility::makeBlock(n, content.mid((n - 1) * 128, 128));
+    m_f->sim().replaceBlockOnce(number, bytes);
+    const QString target = m_f->path("six.bin");
+
+    QVERIFY2(m_f->download("six.bin", target, 8), qPrintable(m_f->status()));
+
+    // One ACK for each block and the EOT: a second ACK would be taken for the next block.
+    QCOMPARE(m_f->sim().answersReceived(), QByteArray(1, NAK) + QByteArray(6, ACK) + ACK);
+    QVERIFY2(m_f->status().contains("Block 4 again: not kept\r"), qPrintable(m_f->status()));
     QCOMPARE(UtilityFixture::readFile(target), content);
 }
 

@@ -26,23 +26,35 @@ class TestXmodemFaults : public QObject
     void init();
     void cleanup();
 
+    // In this order, the shares of the suite (dealt round) take about as long each.
+    void uploadRecovers_data();
+    void uploadRecovers();
+    void oneTransferAtATime_data();
+    void oneTransferAtATime();
+    void downloadTakesARepeatedBlockOnce_data();
+    void downloadTakesARepeatedBlockOnce();
+    void downloadThatCannotGoOnEnds_data();
+    void downloadThatCannotGoOnEnds();
     void downloadRecovers_data();
     void downloadRecovers();
     void downloadNeverSavesAWrongFile_data();
     void downloadNeverSavesAWrongFile();
-    void downloadThatCannotGoOnEnds_data();
-    void downloadThatCannotGoOnEnds();
-    void uploadRecovers_data();
-    void uploadRecovers();
+    void downloadPastAnEchoingBoard_data();
+    void downloadPastAnEchoingBoard();
+    void downloadAsksAgain_data();
+    void downloadAsksAgain();
     void uploadThatCannotGoOnEnds_data();
     void uploadThatCannotGoOnEnds();
-    void oneTransferAtATime_data();
-    void oneTransferAtATime();
+    void boardThatOnlyPromptsEndsTheTransfer_data();
+    void boardThatOnlyPromptsEndsTheTransfer();
 
   private:
     // Timer5 ticks faster, so that the waits counted in ticks pass in a fraction of the time.
     void setPeriod(int ms) { m_f->w().timer("Timer5")->setInterval(ms); }
     void startDownload(const QString &name, const QString &savePath);
+    // The body of the download tests that end with the whole file.
+    void downloadWhole();
+    static void addRecoveryColumns();
     bool waitForEnd(int rest, int timeoutMs);
 
     std::unique_ptr<UtilityFixture> m_f;
@@ -73,6 +85,29 @@ QByteArray threeBlocks()
     bytes[128 + 64] = 4;
     bytes[128 + 70] = 4;
     bytes[3 * 128 - 1] = 4;
+    return bytes;
+}
+
+// Whole blocks; more than three go past the block number 255.
+QByteArray blocksOf(int count)
+{
+    return count == 3 ? threeBlocks() : UtilityFixture::pattern(count * 128);
+}
+
+// Three blocks whose checksums, the last byte of each, read as ACK, NAK and EOT, for a board
+// that echoes them back.
+QByteArray answersInTheChecksums()
+{
+    QByteArray bytes(3 * 128, 'a');
+    const auto sumTo = [&bytes](int block, int sum) {
+        int total = 0;
+        for (int i = 0; i < 127; ++i)
+            total += quint8(bytes[block * 128 + i]);
+        bytes[block * 128 + 127] = char((sum - total) & 255);
+    };
+    sumTo(0, 6);
+    sumTo(1, 21);
+    sumTo(2, 4);
     return bytes;
 }
 } // namespace
@@ -109,57 +144,136 @@ bool TestXmodemFaults::waitForEnd(int rest, int timeoutMs)
 
 // ---- download ----
 
-void TestXmodemFaults::downloadRecovers_data()
+void TestXmodemFaults::addRecoveryColumns()
 {
+    QTest::addColumn<int>("blocks");
     QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<bool>("echo");
     QTest::addColumn<int>("period");
     QTest::addColumn<QStringList>("lines");
+}
+
+void TestXmodemFaults::downloadRecovers_data()
+{
+    addRecoveryColumns();
 
     QTest::newRow("pause of 300 ms in a block")
-        << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 300}} << 50 << QStringList();
+        << 3 << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 300}} << false << 50
+        << QStringList();
     QTest::newRow("pause of 1.5 s in a block, its rest starting with 4")
-        << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 1500}} << 50
+        << 3 << QList<Fault>{{ToProgram, MidBlock2, Kind::Delay, 1500}} << false << 50
         << QStringList{"Block incomplete: 67 of 132 bytes\r"};
     QTest::newRow("data byte corrupted")
-        << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 0x10}} << 50
+        << 3 << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 0x10}} << false << 50
         << QStringList{"Checksum mismatch"};
-    QTest::newRow("data byte lost") << QList<Fault>{{ToProgram, MidBlock2, Kind::Drop}} << 50
-                                    << QStringList{"Block incomplete: 131 of 132 bytes\r"};
-    QTest::newRow("data byte doubled") << QList<Fault>{{ToProgram, MidBlock2, Kind::Duplicate}}
-                                       << 50 << QStringList{"Checksum mismatch"};
-    QTest::newRow("ACK garbled") << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Corrupt, 0x40}}
-                                 << 50 << QStringList{"Block 1 again: acknowledged, not kept\r"};
-    QTest::newRow("ACK lost") << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Drop}} << 10
-                              << QStringList{"Nothing received for 0.6 s: NAK sent again\r",
-                                             "Block 1 again: acknowledged, not kept\r"};
-    QTest::newRow("NAK lost") << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 1},
-                                              {ToPeer, AnswerToBlock1 + 1, Kind::Drop}}
-                              << 10
-                              << QStringList{"Checksum mismatch",
-                                             "Nothing received for 0.6 s: NAK sent again\r"};
-    QTest::newRow("EOT garbled") << QList<Fault>{{ToProgram, 3 * 132, Kind::Corrupt, 0x40}} << 50
-                                 << QStringList{"Not a block: 1 bytes\r"};
+    QTest::newRow("data byte lost")
+        << 3 << QList<Fault>{{ToProgram, MidBlock2, Kind::Drop}} << false << 50
+        << QStringList{"Block incomplete: 131 of 132 bytes\r"};
+    QTest::newRow("data byte doubled") << 3 << QList<Fault>{{ToProgram, MidBlock2, Kind::Duplicate}}
+                                       << false << 50 << QStringList{"Checksum mismatch"};
+    QTest::newRow("ACK garbled") << 3 << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Corrupt, 0x40}}
+                                 << false << 50
+                                 << QStringList{"Block 1 again: acknowledged, not kept\r"};
+    QTest::newRow("EOT garbled") << 3 << QList<Fault>{{ToProgram, 3 * 132, Kind::Corrupt, 0x40}}
+                                 << false << 50 << QStringList{"Not a block: 1 bytes\r"};
 }
 
 void TestXmodemFaults::downloadRecovers()
 {
+    downloadWhole();
+}
+
+void TestXmodemFaults::downloadAsksAgain_data()
+{
+    addRecoveryColumns();
+    // An answer lost on the way is asked for again, before the first block as after it.
+    QTest::newRow("ACK lost") << 3 << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Drop}} << false
+                              << 10
+                              << QStringList{"Nothing received for 0.6 s: NAK sent again\r",
+                                             "Block 1 again: acknowledged, not kept\r"};
+    QTest::newRow("NAK lost") << 3
+                              << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 1},
+                                              {ToPeer, AnswerToBlock1 + 1, Kind::Drop}}
+                              << false << 10
+                              << QStringList{"Checksum mismatch",
+                                             "Nothing received for 0.6 s: NAK sent again\r"};
+    QTest::newRow("starting NAK lost")
+        << 3 << QList<Fault>{{ToPeer, 0, Kind::Drop}} << false << 10
+        << QStringList{"Started. \rNothing received for 0.6 s: NAK sent again\rRead: 128\r"};
+    QTest::newRow("board echoes, ACK lost")
+        << 3 << QList<Fault>{{ToPeer, AnswerToBlock1, Kind::Drop}} << true << 10
+        << QStringList{"Nothing received for 0.6 s: NAK sent again\r",
+                       "Block 1 again: acknowledged, not kept\r"};
+}
+
+void TestXmodemFaults::downloadAsksAgain()
+{
+    downloadWhole();
+}
+
+void TestXmodemFaults::downloadTakesARepeatedBlockOnce_data()
+{
+    addRecoveryColumns();
+    // sx sent a block again, then had the ACK of its first copy and went straight on: the copy
+    // is already answered, and an ACK for it would be taken for the next block.
+    QTest::newRow("block 2 again, block 3 at once")
+        << 3 << QList<Fault>{{ToProgram, 2 * 132, Kind::Repeat, 132}} << false << 50
+        << QStringList{"Read: 256\rBlock 2 again: not kept\rRead: 384\r"};
+    QTest::newRow("block 255 again, block 0 at once")
+        << 258 << QList<Fault>{{ToProgram, 255 * 132, Kind::Repeat, 132}} << false << 10
+        << QStringList{"Read: 32640\rBlock 255 again: not kept\rRead: 32768\r"};
+    QTest::newRow("block 0 again, block 1 at once")
+        << 258 << QList<Fault>{{ToProgram, 256 * 132, Kind::Repeat, 132}} << false << 10
+        << QStringList{"Read: 32768\rBlock 0 again: not kept\rRead: 32896\r"};
+}
+
+void TestXmodemFaults::downloadTakesARepeatedBlockOnce()
+{
+    downloadWhole();
+}
+
+void TestXmodemFaults::downloadPastAnEchoingBoard_data()
+{
+    addRecoveryColumns();
+    // The program's answers come back to it before sx has them.
+    QTest::newRow("board echoes every byte") << 3 << QList<Fault>{} << true << 50 << QStringList();
+    QTest::newRow("board echoes, data byte corrupted")
+        << 3 << QList<Fault>{{ToProgram, MidBlock2, Kind::Corrupt, 0x10}} << true << 50
+        << QStringList{"Checksum mismatch"};
+}
+
+void TestXmodemFaults::downloadPastAnEchoingBoard()
+{
+    downloadWhole();
+}
+
+void TestXmodemFaults::downloadWhole()
+{
+    QFETCH(int, blocks);
     QFETCH(QList<Fault>, faults);
+    QFETCH(bool, echo);
     QFETCH(int, period);
     QFETCH(QStringList, lines);
-    const QByteArray content = threeBlocks();
+    const QByteArray content = blocksOf(blocks);
     m_f->sim().putFile("A:", "faults.bin", content);
     m_f->sim().relay().setFaults(faults);
+    m_f->sim().relay().setEcho(echo);
     setPeriod(period);
     const QString target = m_f->path("faults.bin");
 
     startDownload("faults.bin", target);
 
-    QVERIFY2(waitForEnd(25, 10000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(25, qMax(10000, UtilityFixture::budgetMs(blocks))),
+             qPrintable(m_f->status()));
     QCOMPARE(UtilityFixture::readFile(target), content);
     const QString status = m_f->status();
     for (const QString &line : lines)
         QVERIFY2(status.contains(line), qPrintable(status));
-    QCOMPARE(status.count("Read: "), 3);
+    QCOMPARE(status.count("Read: "), blocks);
+    // Never out of step with sx.
+    QVERIFY2(!status.contains("Blocknum mismatch"), qPrintable(status));
+    if (echo)
+        QVERIFY2(!status.contains("Not a block"), qPrintable(status));
     QVERIFY(status.endsWith("\rBuffer Cleared\rFile: faults.bin\r"));
     QVERIFY(m_f->sim().waitForTransferEnd(3000));
     QVERIFY2(m_f->sim().peerReport().startsWith("exit 0"), qPrintable(m_f->sim().peerReport()));
@@ -198,27 +312,40 @@ void TestXmodemFaults::downloadThatCannotGoOnEnds_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<bool>("echo");
     QTest::addColumn<int>("period");
     QTest::addColumn<QString>("why");
 
     QTest::newRow("line cut in a block")
-        << "faults.bin" << QList<Fault>{{ToProgram, MidBlock2, Kind::Cut}} << 50
+        << "faults.bin" << QList<Fault>{{ToProgram, MidBlock2, Kind::Cut}} << false << 50
         << "the board went away";
     QTest::newRow("file not on the board")
-        << "missing.bin" << QList<Fault>{} << 50 << "Error: Cannot find file";
+        << "missing.bin" << QList<Fault>{} << false << 50 << "Error: Cannot find file";
     QTest::newRow("nothing after block 1")
-        << "faults.bin" << QList<Fault>{{ToProgram, BlockStart2, Kind::Mute}} << 10
+        << "faults.bin" << QList<Fault>{{ToProgram, BlockStart2, Kind::Mute}} << false << 10
         << "nothing received for 2 s";
+    // The NAKs that ask again come back, and are no sign of a sender.
+    QTest::newRow("nothing but echoes after block 1")
+        << "faults.bin" << QList<Fault>{{ToProgram, BlockStart2, Kind::Mute}} << true << 10
+        << "nothing received for 2 s";
+    // Every block comes with a byte lost: none is kept, however many come.
+    QList<Fault> everyBlockCut;
+    for (int k = 1; k <= 20; ++k)
+        everyBlockCut << Fault{ToProgram, k * 132 + 10, Kind::Drop};
+    QTest::newRow("no whole block after block 1")
+        << "faults.bin" << everyBlockCut << false << 5 << "no valid block for 1 s";
 }
 
 void TestXmodemFaults::downloadThatCannotGoOnEnds()
 {
     QFETCH(QString, name);
     QFETCH(QList<Fault>, faults);
+    QFETCH(bool, echo);
     QFETCH(int, period);
     QFETCH(QString, why);
     m_f->sim().putFile("A:", "faults.bin", threeBlocks());
     m_f->sim().relay().setFaults(faults);
+    m_f->sim().relay().setEcho(echo);
     setPeriod(period);
     const QString target = m_f->path(name);
 
@@ -244,60 +371,82 @@ void TestXmodemFaults::downloadThatCannotGoOnEnds()
 
 void TestXmodemFaults::uploadRecovers_data()
 {
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<bool>("echo");
     QTest::addColumn<QString>("line");
     // The program's bytes to rx: block k (from 1) begins at (k - 1) * 132.
     QTest::newRow("data byte corrupted")
-        << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}} << "Block failed 2 of 3\r";
+        << threeBlocks() << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}} << false
+        << "Block failed 2 of 3\r";
     QTest::newRow("data byte lost")
-        << QList<Fault>{{ToPeer, MidBlock2, Kind::Drop}} << "Block failed 2 of 3\r";
+        << threeBlocks() << QList<Fault>{{ToPeer, MidBlock2, Kind::Drop}} << false
+        << "Block failed 2 of 3\r";
+    // Each block comes back before rx answers it, and ends in a byte that reads as an answer.
+    QTest::newRow("board echoes every byte")
+        << answersInTheChecksums() << QList<Fault>{} << true << "Block 3 of 3\r";
+    QTest::newRow("board echoes, data byte corrupted")
+        << answersInTheChecksums() << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}} << true
+        << "Block failed 2 of 3\r";
 }
 
 void TestXmodemFaults::uploadRecovers()
 {
+    QFETCH(QByteArray, content);
     QFETCH(QList<Fault>, faults);
+    QFETCH(bool, echo);
     QFETCH(QString, line);
-    const QByteArray content = threeBlocks();
     m_f->sim().relay().setFaults(faults);
+    m_f->sim().relay().setEcho(echo);
 
     QVERIFY2(m_f->upload(m_f->writeFile("up.bin", content), 3 * 10), qPrintable(m_f->status()));
 
     QCOMPARE(m_f->sim().file("A:", "up.bin"), content);
-    QVERIFY2(m_f->status().contains(line), qPrintable(m_f->status()));
+    const QString status = m_f->status();
+    QVERIFY2(status.contains(line), qPrintable(status));
+    // Each block was reported once for each answer rx gave.
+    QCOMPARE(status.count(QRegularExpression("Block \\d of 3")), 3);
     QVERIFY2(m_f->sim().peerReport().startsWith("exit 0"), qPrintable(m_f->sim().peerReport()));
 }
 
 void TestXmodemFaults::uploadThatCannotGoOnEnds_data()
 {
     QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<bool>("echo");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<int>("period");
     QTest::addColumn<QString>("why");
 
     QTest::newRow("line cut in a block")
-        << QList<Fault>{{ToPeer, MidBlock2, Kind::Cut}} << QStringList() << QString() << 50
+        << QList<Fault>{{ToPeer, MidBlock2, Kind::Cut}} << false << QStringList() << QString() << 50
         << "the board went away";
     QTest::newRow("board refuses the command")
-        << QList<Fault>{} << QStringList() << "Error: Cannot create file" << 50
+        << QList<Fault>{} << false << QStringList() << "Error: Cannot create file" << 50
         << "Error: Cannot create file";
     QTest::newRow("board asks for the CRC form")
-        << QList<Fault>{} << QStringList{"-c"} << QString() << 50
+        << QList<Fault>{} << false << QStringList{"-c"} << QString() << 50
         << "the board asks for the CRC form of XMODEM, which this program does not speak";
     // rx's answers: the start NAK, then the ACK of block 1.
     QTest::newRow("nothing after block 1's ACK")
-        << QList<Fault>{{ToProgram, 2, Kind::Mute}} << QStringList() << QString() << 10
+        << QList<Fault>{{ToProgram, 2, Kind::Mute}} << false << QStringList() << QString() << 10
+        << "nothing received for 2 s";
+    // Block 2 comes back, and is no answer.
+    QTest::newRow("nothing but the echo after block 1's ACK")
+        << QList<Fault>{{ToProgram, 2, Kind::Mute}} << true << QStringList() << QString() << 10
         << "nothing received for 2 s";
 }
 
 void TestXmodemFaults::uploadThatCannotGoOnEnds()
 {
     QFETCH(QList<Fault>, faults);
+    QFETCH(bool, echo);
     QFETCH(QStringList, options);
     QFETCH(QString, refusal);
     QFETCH(int, period);
     QFETCH(QString, why);
     m_f->sim().relay().setFaults(faults);
+    m_f->sim().relay().setEcho(echo);
     m_f->sim().setPeerOptions(options);
     if (!refusal.isEmpty())
         m_f->sim().refuseXmodemOnce(refusal);
@@ -318,6 +467,51 @@ void TestXmodemFaults::uploadThatCannotGoOnEnds()
     if (!open)
         QVERIFY(m_f->status().endsWith(TransferEngine::noPortLine() + "\r"));
     QVERIFY(!m_f->status().contains(TransferEngine::busyLine()));
+}
+
+void TestXmodemFaults::boardThatOnlyPromptsEndsTheTransfer_data()
+{
+    QTest::addColumn<bool>("uploading");
+    QTest::newRow("download") << false;
+    QTest::newRow("upload") << true;
+}
+
+void TestXmodemFaults::boardThatOnlyPromptsEndsTheTransfer()
+{
+    // The xmodem command runs no transfer: the board stays at its prompt and echoes each NAK.
+    QFETCH(bool, uploading);
+    m_f->board().addCommand("XMODEM", [](const QString &) { return QStringList(); });
+    // 1200 ticks of 2 ms stand for the minute a transfer is given to start.
+    setPeriod(2);
+    if (uploading) {
+        m_f->w().platform().openAnswers << m_f->writeFile("up.bin", threeBlocks());
+        m_f->w().click("LoadButtonA");
+    } else {
+        startDownload("faults.bin", m_f->path("faults.bin"));
+    }
+
+    QVERIFY2(waitForEnd(uploading ? 7 : 25, 20000), qPrintable(m_f->status()));
+    const QString status = m_f->status();
+    if (uploading) {
+        QVERIFY2(status.endsWith("Waiting for connection.\rStopped: no answer for 2.4 s\r"),
+                 qPrintable(status));
+        // No block went to the prompt.
+        QVERIFY(m_f->board().received().endsWith("xmodem receive \"up.bin\"\r"));
+    } else {
+        // Asked again every 60 ticks; the prompt, had it come after the first NAK, is refused
+        // once.
+        const QString after = status.mid(status.indexOf("Started. \r") + 10);
+        QVERIFY2(QRegularExpression("^(Not a block: 2 bytes\r)?(Nothing received for [0-9.]+ s: "
+                                    "NAK sent again\r){19}Stopped: (nothing received|no valid "
+                                    "block) for 2.4 s\rFile not saved\r$")
+                     .match(after)
+                     .hasMatch(),
+                 qPrintable(after));
+        const int naks = int(m_f->board().received().count(char(21)));
+        QVERIFY2(naks >= 20 && naks <= 21, qPrintable(QString::number(naks)));
+        QVERIFY(m_f->w().platform().saveRequests.isEmpty());
+    }
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
 }
 
 // ---- one at a time ----

@@ -21,13 +21,19 @@ class TestXmodemProtocol : public QObject
     void nakWaitsForAQuietLine();
     void shortBlockIsRefusedAfterAPause();
     void repeatOfTheBlockJustKeptIsAcknowledged();
-    void receiverWaits_data();
-    void receiverWaits();
+    void repeatAnsweredAlreadyIsNotAnsweredAgain_data();
+    void repeatAnsweredAlreadyIsNotAnsweredAgain();
+    void receiverAsksAgainThenGivesUp_data();
+    void receiverAsksAgainThenGivesUp();
+    void strayBytesDoNotHoldTheDownloadOpen_data();
+    void strayBytesDoNotHoldTheDownloadOpen();
     void boardErrorLineEndsTheDownload();
     void senderStart_data();
     void senderStart();
     void senderWaits_data();
     void senderWaits();
+    void senderTakesItsOwnEchoForNoAnswer_data();
+    void senderTakesItsOwnEchoForNoAnswer();
 };
 
 namespace
@@ -49,6 +55,8 @@ struct Download {
     XmodemReceiver rx{s};
     QByteArray sent;
     QStringList lines;
+    // What the download sends comes back at once, as from a board that echoes every byte.
+    bool echo = false;
 
     explicit Download(const QByteArray &beforeBlocks = QByteArray())
     {
@@ -68,6 +76,8 @@ struct Download {
         const auto result = rx.tick(out, periodMs);
         sent += out.send;
         lines += out.lines;
+        if (echo)
+            feed(out.send);
         return result;
     }
     // Ticks until something is sent or the download ends, at most `limit` ticks.
@@ -165,7 +175,8 @@ void TestXmodemProtocol::eotIsTakenOnlyAloneAtABlockBoundary()
     // Never answered in the tick it arrived in: it must stay alone for a whole tick.
     QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
     QCOMPARE(d.sent.size(), answers);
-    const auto result = d.tick();
+    // A refusal after another waits longer for a quiet line.
+    const auto result = finished ? d.tick() : d.tickUntilAnswer();
 
     QCOMPARE(result == XmodemReceiver::Result::Finished, finished);
     QCOMPARE(d.sent.mid(answers), QByteArray(1, finished ? ACK : NAK));
@@ -247,7 +258,69 @@ void TestXmodemProtocol::repeatOfTheBlockJustKeptIsAcknowledged()
              (QStringList{"Blocknum mismatch: 255 2", "Inverted blocknum mismatch: 0 253"}));
 }
 
-void TestXmodemProtocol::receiverWaits_data()
+void TestXmodemProtocol::repeatAnsweredAlreadyIsNotAnsweredAgain_data()
+{
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QList<int>>("burst");
+    QTest::addColumn<int>("heldBack");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("acks");
+
+    // Blocks `kept` first, each answered; then the blocks of `burst` back to back, the last
+    // `heldBack` bytes of them a tick later. The sender went on after the first copy's ACK.
+    const QString notKept = "Block %1 again: not kept";
+    QTest::newRow("block 4 again, block 5 at once")
+        << 4 << QList<int>{4, 5} << 0 << notKept.arg(4) << 1;
+    QTest::newRow("block 4 again, block 5 still coming")
+        << 4 << QList<int>{4, 5} << 100 << notKept.arg(4) << 1;
+    QTest::newRow("block 255 again, block 0 at once")
+        << 255 << QList<int>{255, 256} << 0 << notKept.arg(255) << 1;
+    QTest::newRow("block 0 again, block 1 at once")
+        << 256 << QList<int>{256, 257} << 0 << notKept.arg(0) << 1;
+    // Both copies came before the first one's ACK went out: that ACK answers the second.
+    QTest::newRow("block 4 twice before its ACK")
+        << 3 << QList<int>{4, 4} << 0 << notKept.arg(4) << 1;
+    // Nothing behind the copy on a quiet line: the ACK was lost and the sender waits for one.
+    QTest::newRow("block 4 again alone")
+        << 4 << QList<int>{4} << 0 << "Block 4 again: acknowledged, not kept" << 1;
+}
+
+void TestXmodemProtocol::repeatAnsweredAlreadyIsNotAnsweredAgain()
+{
+    QFETCH(int, kept);
+    QFETCH(QList<int>, burst);
+    QFETCH(int, heldBack);
+    QFETCH(QString, line);
+    QFETCH(int, acks);
+    Download d;
+    for (int n = 1; n <= kept; ++n)
+        QCOMPARE(d.block(n), XmodemReceiver::Result::Accepted);
+    d.sent.clear();
+    d.lines.clear();
+    QByteArray bytes;
+    for (const int n : burst)
+        bytes += SimUtility::makeBlock(n, dataOf(n));
+
+    d.feed(bytes.left(bytes.size() - heldBack));
+    d.tick();
+    d.feed(bytes.right(heldBack));
+    for (int i = 0; i < 5; ++i)
+        d.tick();
+
+    QCOMPARE(d.lines.filter("again"), QStringList{line});
+    QCOMPARE(d.sent, QByteArray(acks, ACK));
+    QVERIFY2(d.lines.filter("mismatch").isEmpty(), qPrintable(d.lines.join('\n')));
+    // In step with the sender: its next block is the one expected, and the data is whole.
+    const int last = std::max(kept, burst.back());
+    QCOMPARE(d.block(last + 1), XmodemReceiver::Result::Accepted);
+    QCOMPARE(d.s.filegutsindex, (last + 1) * 128);
+    for (int n = 1; n <= last + 1; ++n)
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(d.s.fileguts.data()) + (n - 1) * 128, 128),
+            dataOf(n));
+}
+
+void TestXmodemProtocol::receiverAsksAgainThenGivesUp_data()
 {
     QTest::addColumn<bool>("started");
     QTest::addColumn<int>("period");
@@ -255,9 +328,13 @@ void TestXmodemProtocol::receiverWaits_data()
     QTest::addColumn<QStringList>("lines");
 
     const QString again = "Nothing received for %1: NAK sent again";
-    QTest::newRow("before the first block")
-        << false << 50 << 1200
-        << QStringList{"Stopped: nothing received for 60 s", "File not saved"};
+    // The starting NAK, too, is sent again until the first block comes.
+    QStringList beforeStart;
+    for (int s = 3; s < 60; s += 3)
+        beforeStart << again.arg(QString::number(s) + " s");
+    beforeStart << "Stopped: nothing received for 60 s"
+                << "File not saved";
+    QTest::newRow("before the first block") << false << 50 << 1200 << beforeStart;
     QTest::newRow("in mid-transfer")
         << true << 50 << 200
         << QStringList{again.arg("3 s"), again.arg("6 s"), again.arg("9 s"),
@@ -268,39 +345,83 @@ void TestXmodemProtocol::receiverWaits_data()
                        "Stopped: nothing received for 50 s", "File not saved"};
 }
 
-void TestXmodemProtocol::receiverWaits()
+void TestXmodemProtocol::receiverAsksAgainThenGivesUp()
 {
     QFETCH(bool, started);
     QFETCH(int, period);
     QFETCH(int, ticks);
     QFETCH(QStringList, lines);
+    // The same whether or not the board echoes the NAKs: an echo is no sign of a sender.
+    for (const bool echo : {false, true}) {
+        Download d;
+        if (started)
+            d.block(1);
+        d.sent.clear();
+        d.lines.clear();
+        d.echo = echo;
+
+        auto result = XmodemReceiver::Result::Waiting;
+        int count = 0;
+        while (result == XmodemReceiver::Result::Waiting && count < ticks + 5) {
+            result = d.tick(period);
+            ++count;
+        }
+        QCOMPARE(result, XmodemReceiver::Result::Failed);
+        QCOMPARE(count, ticks);
+        QCOMPARE(d.lines, lines);
+        QCOMPARE(d.sent, QByteArray(lines.size() - 2, NAK));
+        QCOMPARE(d.s.xstate, TransferState::xrecvdone);
+    }
+}
+
+void TestXmodemProtocol::strayBytesDoNotHoldTheDownloadOpen_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<int>("naks");
+    QTest::addColumn<QString>("line");
+
+    const QString mid = "Stopped: no valid block for 10 s";
+    const QString before = "Stopped: no valid block for 60 s";
+    // A byte every 2 ticks never leaves the line quiet long enough for a second NAK.
+    QTest::newRow("every 100 ms") << true << 2 << false << 1 << mid;
+    QTest::newRow("every 100 ms, NAKs echoed") << true << 2 << true << 1 << mid;
+    QTest::newRow("every 100 ms, before the first block") << false << 2 << false << 1 << before;
+    // One NAK for each quiet spell between them: at ticks 1, 41, 81, 121 and 161.
+    QTest::newRow("every 2 s") << true << 40 << false << 5 << mid;
+    QTest::newRow("every 2 s, NAKs echoed") << true << 40 << true << 5 << mid;
+}
+
+void TestXmodemProtocol::strayBytesDoNotHoldTheDownloadOpen()
+{
+    QFETCH(bool, started);
+    QFETCH(int, every);
+    QFETCH(bool, echo);
+    QFETCH(int, naks);
+    QFETCH(QString, line);
     Download d;
     if (started)
         d.block(1);
     d.sent.clear();
     d.lines.clear();
-    // A byte that comes restarts the count.
-    for (int i = 0; i < ticks - 1; ++i)
-        d.tick(period);
-    d.feed(QByteArray(1, 'x'));
-    d.tick(period);
-    d.lines.clear();
-    d.sent.clear();
-    d.tick(period); // the stray byte is refused with a NAK after a quiet tick
-    d.sent.clear();
-    d.lines.clear();
+    d.echo = echo;
+    const int limit = started ? TransferTicks::Silence : TransferTicks::NoStart;
 
     auto result = XmodemReceiver::Result::Waiting;
-    int count = 1; // the tick that refused the byte was already quiet
-    while (result == XmodemReceiver::Result::Waiting && count < ticks + 5) {
-        result = d.tick(period);
+    int count = 0;
+    while (result == XmodemReceiver::Result::Waiting && count < limit + 5) {
+        if (count % every == 0)
+            d.feed("x");
+        result = d.tick();
         ++count;
     }
+
+    // Counted from the last block, not from the last byte.
     QCOMPARE(result, XmodemReceiver::Result::Failed);
-    QCOMPARE(count, ticks);
-    QCOMPARE(d.lines, lines);
-    QCOMPARE(d.sent, QByteArray(lines.size() - 2, NAK));
-    QCOMPARE(d.s.xstate, TransferState::xrecvdone);
+    QCOMPARE(count, limit);
+    QCOMPARE(d.lines.mid(d.lines.size() - 2), (QStringList{line, "File not saved"}));
+    QCOMPARE(d.sent, QByteArray(naks, NAK));
 }
 
 void TestXmodemProtocol::boardErrorLineEndsTheDownload()
@@ -320,6 +441,8 @@ void TestXmodemProtocol::boardErrorLineEndsTheDownload()
     QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
     QCOMPARE(d.tick(), XmodemReceiver::Result::Waiting);
     QCOMPARE(d.lines.back(), QString("Not a block: 92 bytes"));
+    QCOMPARE(d.tickUntilAnswer(), XmodemReceiver::Result::Waiting);
+    QCOMPARE(d.sent.back(), NAK);
     QCOMPARE(d.block(2), XmodemReceiver::Result::Accepted);
 
     // Before the first block, as the answer to the command.
@@ -375,14 +498,25 @@ void TestXmodemProtocol::senderWaits_data()
 {
     QTest::addColumn<bool>("started");
     QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("every");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<QString>("line");
-    QTest::newRow("for its start") << false << QByteArray("xmodem receive \"a\"\r\n") << 1200
-                                   << "Stopped: nothing received for 60 s";
-    QTest::newRow("for an answer")
-        << true << QByteArray("\x05") << 200 << "Stopped: nothing received for 10 s";
+
+    // Ticks counted from the command, or from the answer that asked for the block; `answer`
+    // comes before the first of them, and again every `every` ticks when that is not 0.
+    QTest::newRow("for its start, silence")
+        << false << QByteArray() << 0 << 1200 << "Stopped: nothing received for 60 s";
+    QTest::newRow("for its start, after the echo")
+        << false << QByteArray("xmodem receive \"a\"\r\n") << 0 << 1200
+        << "Stopped: no answer for 60 s";
+    QTest::newRow("for an answer, silence")
+        << true << QByteArray() << 0 << 200 << "Stopped: nothing received for 10 s";
+    QTest::newRow("for an answer, a stray byte")
+        << true << QByteArray("\x05") << 0 << 200 << "Stopped: no answer for 10 s";
+    QTest::newRow("for an answer, a stray byte every 100 ms")
+        << true << QByteArray("\x05") << 2 << 200 << "Stopped: no answer for 10 s";
     QTest::newRow("refused by the board")
-        << false << QByteArray("xmodem receive \"a\"\r\nError: Cannot create file\r\n> ") << 1
+        << false << QByteArray("xmodem receive \"a\"\r\nError: Cannot create file\r\n> ") << 0 << 2
         << "Stopped: Error: Cannot create file";
 }
 
@@ -390,6 +524,7 @@ void TestXmodemProtocol::senderWaits()
 {
     QFETCH(bool, started);
     QFETCH(QByteArray, answer);
+    QFETCH(int, every);
     QFETCH(int, ticks);
     QFETCH(QString, line);
     WindowState s;
@@ -401,13 +536,14 @@ void TestXmodemProtocol::senderWaits()
         tx.take(NAK, out);
         tx.nextBlock();
     }
-    for (const char c : answer)
-        tx.take(static_cast<unsigned char>(c), out);
     out = TransferOutput();
-    tx.tick(out, Period); // the tick in which the answer came
     int count = 0;
     auto result = XmodemSender::Result::Waiting;
     while (result == XmodemSender::Result::Waiting && count < ticks + 5) {
+        if (count == 0 || (every > 0 && count % every == 0)) {
+            for (const char c : answer)
+                tx.take(static_cast<unsigned char>(c), out);
+        }
         result = tx.tick(out, Period);
         ++count;
     }
@@ -415,6 +551,48 @@ void TestXmodemProtocol::senderWaits()
     QCOMPARE(count, ticks);
     QCOMPARE(out.lines, QStringList{line});
     QCOMPARE(s.xstate, TransferState::xsenddone);
+}
+
+void TestXmodemProtocol::senderTakesItsOwnEchoForNoAnswer_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("line");
+
+    // Blocks whose last byte, the checksum, reads as an answer.
+    QByteArray sumIsAck(128, '\0');
+    sumIsAck[0] = ACK;
+    QByteArray sumIsNak(128, '\0');
+    sumIsNak[127] = NAK;
+    QTest::newRow("checksum ACK, then ACK") << sumIsAck << QByteArray(1, ACK) << "Block 1 of 3";
+    QTest::newRow("checksum NAK, then ACK") << sumIsNak << QByteArray(1, ACK) << "Block 1 of 3";
+    QTest::newRow("checksum ACK, then NAK")
+        << sumIsAck << QByteArray(1, NAK) << "Block failed 1 of 3";
+    QTest::newRow("checksum ACK, no answer yet") << sumIsAck << QByteArray() << "";
+}
+
+void TestXmodemProtocol::senderTakesItsOwnEchoForNoAnswer()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, line);
+    WindowState s;
+    std::copy(data.cbegin(), data.cend(), s.fileguts.begin());
+    s.xblocks = 3;
+    XmodemSender tx(s);
+    tx.start();
+    TransferOutput out;
+    tx.take(NAK, out);
+    const QByteArray block = tx.nextBlock();
+    QCOMPARE(block.back(), data.contains(ACK) ? ACK : NAK);
+    out = TransferOutput();
+
+    for (const char c : block + answer)
+        tx.take(static_cast<unsigned char>(c), out);
+
+    QCOMPARE(out.lines, line.isEmpty() ? QStringList() : QStringList{line});
+    QCOMPARE(s.xstate, line.isEmpty() ? TransferState::xsendwaitack : TransferState::xsendblock);
+    QCOMPARE(s.xblocknum, line.startsWith("Block 1") ? 2 : 1);
 }
 
 QTEST_MAIN(TestXmodemProtocol)

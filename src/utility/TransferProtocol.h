@@ -53,12 +53,16 @@ struct TransferOutput {
 namespace TransferTicks
 {
 // A block that stops short is refused only after this long without a further byte; the
-// starting NAK waits as long at most for the board's echo of the command to end.
+// starting NAK waits as long at most for the board's echo of the command to end, and stray
+// bytes refused after another refusal, with no good block between, wait as long for a quiet
+// line before their NAK.
 constexpr int BlockPause = 20; // 1 s
-// Once blocks come, a receiver that has heard nothing for this long asks again with a NAK: its
-// last answer may have been lost, and a sender may wait a minute before it sends again.
+// A receiver that has heard nothing for this long asks again with a NAK, before the first
+// block as after it: its last answer, or the starting NAK, may have been lost, and a sender may
+// wait a minute before it sends again.
 constexpr int AskAgain = 60; // 3 s
-// Nothing received for this long ends a transfer: mid-transfer, and before it has started.
+// A transfer that has not moved on for this long ends: mid-transfer, and before it has
+// started. Bytes that do not move it on (stray bytes, refused blocks, echoes) do not count.
 constexpr int Silence = 200;  // 10 s
 constexpr int NoStart = 1200; // 60 s
 

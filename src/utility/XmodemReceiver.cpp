@@ -20,11 +20,14 @@ void XmodemReceiver::start()
     m_arrived = 0;
     m_silent = 0;
     m_stalled = 0;
+    m_idle = 0;
     m_accepted = 0;
     m_startWait = 0;
-    m_sending = false;
+    m_refusals = 0;
+    m_heldOver = 0;
     m_discarding = false;
     m_blockOwed = false;
+    m_refusedBlock = false;
 }
 
 XmodemReceiver::Result XmodemReceiver::askToStart(TransferOutput &out)
@@ -46,12 +49,18 @@ XmodemReceiver::Result XmodemReceiver::askToStart(TransferOutput &out)
 
 void XmodemReceiver::take(unsigned char byte)
 {
-    ++m_arrived;
     if (m_s.xstate != xrecvblocks) {
         // The echo of the command, or the board's refusal of it.
+        ++m_arrived;
         m_text.append(byte);
         return;
     }
+    // Where a block would begin, an ACK or a NAK is this program's own answer coming back from
+    // a board that echoes what it is sent (one at its prompt): a sender sends neither. Taken
+    // for the sender's bytes, each would draw another NAK, and its echo another.
+    if (m_s.rxblockindex == 0 && (byte == Xmodem::ACK || byte == Xmodem::NAK))
+        return;
+    ++m_arrived;
     if (m_discarding)
         return;
     // A block out of step or a message from the board can run past the block's room; what has
@@ -67,16 +76,23 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, b
     const bool quiet = m_arrived == 0 && listening;
     m_arrived = 0;
     m_silent = quiet ? m_silent + 1 : 0;
+    m_idle = listening ? m_idle + 1 : 0;
+    // Counted from the last step forward, not from the last byte: stray bytes and refused
+    // blocks, however many, do not keep a transfer open that goes nowhere.
     const int limit = m_accepted > 0 ? TransferTicks::Silence : TransferTicks::NoStart;
-    if (m_silent >= limit)
-        return fail(out, QStringLiteral("nothing received for ") +
-                             TransferTicks::duration(m_silent, periodMs));
+    if (m_idle >= limit) {
+        const QString what = m_silent >= m_idle ? QStringLiteral("nothing received for ")
+                                                : QStringLiteral("no valid block for ");
+        return fail(out, what + TransferTicks::duration(m_idle, periodMs));
+    }
 
     if (m_discarding) {
-        // What is left of a refused block has ended; only now can a NAK not cross it.
-        if (!quiet)
+        // What is left of a refused block, or of the stray bytes, has ended; only now can a NAK
+        // not cross it.
+        if (m_silent < refusalPause())
             return Result::Waiting;
         m_discarding = false;
+        ++m_refusals;
         nak(out);
         return Result::Waiting;
     }
@@ -88,8 +104,9 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, b
         const QString error = m_text.errorLine();
         if (!error.isEmpty())
             return fail(out, error);
-        if (m_sending && m_silent % TransferTicks::AskAgain == 0) {
-            // The answer may have been lost, and the sender then waits for one.
+        if (m_silent % TransferTicks::AskAgain == 0) {
+            // The answer may have been lost, or the starting NAK, and the sender then waits for
+            // one, perhaps a minute.
             out.lines << QStringLiteral("Nothing received for %1: NAK sent again")
                              .arg(TransferTicks::duration(m_silent, periodMs));
             nak(out);
@@ -99,7 +116,6 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, b
 
     switch (m_s.rxblock[0]) {
     case Xmodem::SOH:
-        m_sending = true;
         if (stored >= Xmodem::BlockSize)
             return checkBlock(out, quiet);
         // Half a block is never checked while it is still arriving: that would answer the
@@ -115,7 +131,7 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, b
                          .arg(Xmodem::BlockSize);
         // The part that came may be all of a block the sender will send again; a lone SOH is
         // more likely a garbled EOT.
-        refuse(out, true, stored > 1);
+        refuse(out, stored > 1);
         return Result::Waiting;
     case Xmodem::EOT:
         if (stored > 1 || m_blockOwed)
@@ -142,13 +158,14 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, b
             return fail(out, error);
     }
     out.lines << QStringLiteral("Not a block: %1 bytes").arg(stored);
-    refuse(out, true, false);
+    refuse(out, false);
     return Result::Waiting;
 }
 
 XmodemReceiver::Result XmodemReceiver::checkBlock(TransferOutput &out, bool quiet)
 {
     const auto &block = m_s.rxblock;
+    const int stored = std::min(m_s.rxblockindex, int(block.size()));
     unsigned sum = 0;
     for (int i = 0; i < Xmodem::ChecksumIndex; ++i)
         sum += block[size_t(i)];
@@ -173,22 +190,34 @@ XmodemReceiver::Result XmodemReceiver::checkBlock(TransferOutput &out, bool quie
                   m_s.fileguts.begin() + m_s.filegutsindex);
         m_s.filegutsindex += Xmodem::DataSize;
         out.lines << QStringLiteral("Read: ") + QString::number(m_s.filegutsindex);
-        std::fill(m_s.rxblock.begin(), m_s.rxblock.begin() + Xmodem::BlockSize, 0);
         m_s.xblocknum += 1;
         ++m_accepted;
-        m_blockOwed = false;
-        restartBlock();
+        inStep();
+        // Whatever came behind the block was sent before the sender could have this answer.
+        m_heldOver = dropBlock();
         out.send += char(Xmodem::ACK);
         return Result::Accepted;
     }
 
     const int previous = (expected + 255) & 255;
     if (m_accepted > 0 && block[1] == previous && block[2] == 255 - previous && sumOk) {
-        // The sender did not get the ACK of the block just kept and sent it again.
+        // The sender sent the block just kept again, not having had its ACK in time. If that
+        // ACK was only late, the sender takes it for this copy and goes straight on: a copy
+        // that came before the ACK went out, or with more behind it, is already answered, and
+        // an ACK of its own would be taken for the next block. A copy alone on a quiet line
+        // waits for an answer: the ACK was lost.
+        const bool answered = m_heldOver > 0 || stored > Xmodem::BlockSize;
+        if (!answered && !quiet)
+            return Result::Waiting;
+        inStep();
+        if (answered) {
+            out.lines << QStringLiteral("Block %1 again: not kept").arg(previous);
+            m_heldOver = std::max(0, m_heldOver - Xmodem::BlockSize);
+            m_heldOver = std::min(m_heldOver, dropBlock());
+            return Result::Waiting;
+        }
         out.lines << QStringLiteral("Block %1 again: acknowledged, not kept").arg(previous);
-        std::fill(m_s.rxblock.begin(), m_s.rxblock.begin() + Xmodem::BlockSize, 0);
-        m_blockOwed = false;
-        restartBlock();
+        m_heldOver = dropBlock();
         out.send += char(Xmodem::ACK);
         return Result::Waiting;
     }
@@ -203,18 +232,30 @@ XmodemReceiver::Result XmodemReceiver::checkBlock(TransferOutput &out, bool quie
         out.lines << QStringLiteral("Checksum mismatch: %1 %2")
                          .arg(block[Xmodem::ChecksumIndex])
                          .arg(sum);
-    refuse(out, quiet, true);
+    refuse(out, true);
     return Result::Waiting;
 }
 
-void XmodemReceiver::refuse(TransferOutput &out, bool quiet, bool blockOwed)
+void XmodemReceiver::refuse(TransferOutput &out, bool blockOwed)
 {
     m_blockOwed = m_blockOwed || blockOwed;
+    m_refusedBlock = blockOwed;
     restartBlock();
-    if (quiet)
-        nak(out);
-    else
-        m_discarding = true;
+    m_heldOver = 0;
+    m_discarding = true;
+    if (m_silent < refusalPause())
+        return;
+    m_discarding = false;
+    ++m_refusals;
+    nak(out);
+}
+
+int XmodemReceiver::refusalPause() const
+{
+    // A block hurt on the line has a sender that waits for the answer, and so has the first
+    // refusal since the sender last moved on; bytes that are no block, after a refusal, are
+    // more likely bytes that do not come from a sender.
+    return m_refusals == 0 || m_refusedBlock ? 1 : TransferTicks::BlockPause;
 }
 
 void XmodemReceiver::nak(TransferOutput &out)
@@ -226,6 +267,26 @@ void XmodemReceiver::restartBlock()
 {
     m_s.rxblockindex = 0;
     m_stalled = 0;
+}
+
+int XmodemReceiver::dropBlock()
+{
+    auto &block = m_s.rxblock;
+    const int stored = std::min(m_s.rxblockindex, int(block.size()));
+    const int behind = std::max(0, stored - Xmodem::BlockSize);
+    std::copy(block.begin() + Xmodem::BlockSize, block.begin() + Xmodem::BlockSize + behind,
+              block.begin());
+    std::fill(block.begin() + behind, block.begin() + std::max(stored, Xmodem::BlockSize), 0);
+    m_s.rxblockindex = behind;
+    m_stalled = 0;
+    return behind;
+}
+
+void XmodemReceiver::inStep()
+{
+    m_blockOwed = false;
+    m_idle = 0;
+    m_refusals = 0;
 }
 
 XmodemReceiver::Result XmodemReceiver::fail(TransferOutput &out, const QString &why)

@@ -14,7 +14,10 @@ struct WindowState;
 //
 // Only a line that has been quiet for a whole tick is answered with a NAK, so the answer can
 // never meet the rest of a block still on its way, and whatever follows it is the sender's
-// answer. EOT is taken only alone, at a block boundary, with no refused block still owed.
+// answer; stray bytes refused after another refusal wait for a longer quiet spell, so they
+// draw one NAK per spell and not one each. EOT is taken only alone, at a block boundary, with
+// no refused block still owed. What comes behind a block that is taken (the next block, sent
+// before its answer was due) stays for the next tick.
 class XmodemReceiver
 {
   public:
@@ -29,8 +32,8 @@ class XmodemReceiver
 
     // A new download, as its xmodem send command goes out.
     void start();
-    // The tick that asks the board to begin with the download's one starting NAK, given once
-    // the board's echo of the command has ended (or after a while without it); it moves the
+    // The tick that asks the board to begin with the download's starting NAK, given once the
+    // board's echo of the command has ended (or after a while without it); it moves the
     // download on to its blocks.
     Result askToStart(TransferOutput &out);
     // A byte the board sent, while the download waits for its first block or receives blocks.
@@ -43,19 +46,29 @@ class XmodemReceiver
   private:
     Result checkBlock(TransferOutput &out, bool quiet);
     // Refuses what has been stored: answered with a NAK once the line is quiet.
-    void refuse(TransferOutput &out, bool quiet, bool blockOwed);
+    void refuse(TransferOutput &out, bool blockOwed);
+    // The quiet ticks a refusal waits for before its NAK.
+    int refusalPause() const;
     void nak(TransferOutput &out);
     Result fail(TransferOutput &out, const QString &why);
     void restartBlock();
+    // Takes the checked block off the front of `rxblock`; what came behind it moves up.
+    // Returns how many bytes that is.
+    int dropBlock();
+    // The sender has moved the transfer on: a block kept, or one it sent again in step.
+    void inStep();
 
     WindowState &m_s;
     BoardLines m_text;
-    int m_arrived = 0;      // bytes since the previous tick
-    int m_silent = 0;       // ticks in a row without a byte
-    int m_stalled = 0;      // ticks in a row that a short block has not grown
-    int m_accepted = 0;     // blocks kept
-    int m_startWait = 0;    // ticks the starting NAK has waited for the echo
-    bool m_sending = false; // the board has begun to send blocks
+    int m_arrived = 0;   // bytes since the previous tick, this program's echoed answers left out
+    int m_silent = 0;    // ticks in a row without a byte
+    int m_idle = 0;      // ticks since the sender last moved the transfer on
+    int m_stalled = 0;   // ticks in a row that a short block has not grown
+    int m_accepted = 0;  // blocks kept
+    int m_startWait = 0; // ticks the starting NAK has waited for the echo
+    int m_refusals = 0;  // NAKs for refusals since the sender last moved the transfer on
+    int m_heldOver = 0;  // bytes at the front of `rxblock` that came before the last answer
     bool m_discarding = false;
-    bool m_blockOwed = false; // a refused block has not been received since
+    bool m_blockOwed = false;    // a refused block has not been received since
+    bool m_refusedBlock = false; // the last refusal was of a block, not of stray bytes
 };

@@ -13,8 +13,11 @@ void XmodemSender::start()
     m_s.filegutsindex = 0;
     m_s.xstate = xsendwaitnak;
     m_text.clear();
+    m_sent.clear();
+    m_echoed = 0;
     m_arrived = 0;
     m_silent = 0;
+    m_idle = 0;
 }
 
 QByteArray XmodemSender::block(int number, int index) const
@@ -40,18 +43,29 @@ QByteArray XmodemSender::nextBlock()
     // The board's answer to this block starts afresh, as the receive buffer does.
     m_text.clear();
     m_s.xstate = xsendwaitack;
-    return block(m_s.xblocknum, m_s.filegutsindex);
+    m_sent = block(m_s.xblocknum, m_s.filegutsindex);
+    m_echoed = 0;
+    return m_sent;
 }
 
 QByteArray XmodemSender::finish(TransferOutput &out)
 {
     out.lines << QStringLiteral("Transfer finished. \r");
     m_s.xstate = xsenddone;
-    return QByteArray(1, char(Xmodem::EOT));
+    m_sent = QByteArray(1, char(Xmodem::EOT));
+    m_echoed = 0;
+    return m_sent;
 }
 
 XmodemSender::Result XmodemSender::take(unsigned char byte, TransferOutput &out)
 {
+    // A receiver answers only once the whole block is in, so its answer follows the echo; the
+    // first byte that differs ends the echo. No answer is an SOH, the first byte of a block.
+    if (m_echoed < m_sent.size() && char(byte) == m_sent.at(m_echoed)) {
+        ++m_echoed;
+        return Result::Waiting;
+    }
+    m_echoed = int(m_sent.size());
     ++m_arrived;
     m_text.append(byte);
     if (m_s.xstate != xsendwaitnak && m_s.xstate != xsendwaitack)
@@ -61,6 +75,7 @@ XmodemSender::Result XmodemSender::take(unsigned char byte, TransferOutput &out)
     const QString of = QStringLiteral(" of ") + QString::number(m);
     if (m_s.xstate == xsendwaitnak) {
         if (m_text.last() == Xmodem::NAK) {
+            answered();
             out.lines << QStringLiteral("Connected");
             m_s.xstate = xsendblock;
         } else if (m_text.lastLineIsOnly('C')) {
@@ -72,6 +87,7 @@ XmodemSender::Result XmodemSender::take(unsigned char byte, TransferOutput &out)
     }
     switch (m_text.last()) {
     case Xmodem::ACK:
+        answered();
         out.lines << QStringLiteral("Block ") + QString::number(n) + of;
         out.progress = m > 0 ? int(double(n * 100) / m) : 0;
         m_s.xblocknum += 1;
@@ -79,6 +95,7 @@ XmodemSender::Result XmodemSender::take(unsigned char byte, TransferOutput &out)
         m_s.xstate = m_s.xblocks < m_s.xblocknum ? xsendeot : xsendblock;
         break;
     case Xmodem::NAK:
+        answered();
         // Sent again at the next tick, as often as the board asks.
         out.lines << QStringLiteral("Block failed ") + QString::number(n) + of;
         m_s.xstate = xsendblock;
@@ -101,13 +118,25 @@ XmodemSender::Result XmodemSender::tick(TransferOutput &out, int periodMs, bool 
             return fail(out, error);
     }
     // Before its first block a receiver may still be getting ready; once blocks flow, a live
-    // receiver asks again by itself long before this.
+    // receiver asks again by itself long before this. Counted from the board's last answer,
+    // so that bytes which are none (stray bytes, the board's own text) do not keep it open.
+    m_idle = listening ? m_idle + 1 : 0;
     const bool started = m_s.xstate != xsendwaitnak;
     const int limit = started ? TransferTicks::Silence : TransferTicks::NoStart;
-    if (m_silent >= limit)
-        return fail(out, QStringLiteral("nothing received for ") +
-                             TransferTicks::duration(m_silent, periodMs));
+    if (m_idle >= limit) {
+        const QString what = m_silent >= m_idle ? QStringLiteral("nothing received for ")
+                                                : QStringLiteral("no answer for ");
+        return fail(out, what + TransferTicks::duration(m_idle, periodMs));
+    }
     return Result::Waiting;
+}
+
+void XmodemSender::answered()
+{
+    // The waits count afresh from the answer, which is the last byte that came.
+    m_arrived = 0;
+    m_silent = 0;
+    m_idle = 0;
 }
 
 XmodemSender::Result XmodemSender::fail(TransferOutput &out, const QString &why)

@@ -14,7 +14,8 @@ struct WindowState;
 // `xblocks`, `filegutsindex`, `fileguts`, `xstate`).
 //
 // The board's answer is judged by the last character it has sent since the last block, as the
-// receive buffer holds it: carriage returns do not count.
+// receive buffer holds it: carriage returns do not count. A board that echoes what it is sent
+// gives the block back first; that echo is no answer, since it may end in any byte.
 class XmodemSender
 {
   public:
@@ -38,10 +39,14 @@ class XmodemSender
     QByteArray block(int number, int index) const;
 
   private:
+    void answered();
     Result fail(TransferOutput &out, const QString &why);
 
     WindowState &m_s;
     BoardLines m_text; // what the board sent since the command or the last block
+    QByteArray m_sent; // the block or EOT last sent, for its echo
+    int m_echoed = 0;  // bytes of `m_sent` that came back in order so far
     int m_arrived = 0;
-    int m_silent = 0;
+    int m_silent = 0; // ticks in a row without a byte
+    int m_idle = 0;   // ticks since the board last answered (or the command went out)
 };

@@ -31,11 +31,21 @@ void FaultRelay::reset()
     for (Lane &lane : m_lanes) {
         lane.count = 0;
         lane.muted = false;
+        lane.recent.clear();
     }
+}
+
+void FaultRelay::fromProgram(const QByteArray &bytes)
+{
+    if (m_echo && !m_cut)
+        m_lanes[1].sink(bytes);
+    pass(m_lanes[0], bytes);
 }
 
 void FaultRelay::pass(Lane &lane, const QByteArray &bytes)
 {
+    // Enough for a repeat of the largest block.
+    constexpr qsizetype RecentBytes = 2048;
     QByteArray out;
     for (const char byte : bytes) {
         if (m_cut)
@@ -68,8 +78,14 @@ void FaultRelay::pass(Lane &lane, const QByteArray &bytes)
             case Kind::Cut:
                 m_cut = true;
                 break;
+            case Kind::Repeat:
+                these.prepend(lane.recent.right(f.value));
+                break;
             }
         }
+        lane.recent += byte;
+        if (lane.recent.size() > 2 * RecentBytes)
+            lane.recent.remove(0, lane.recent.size() - RecentBytes);
         if (m_cut) {
             if (!out.isEmpty() && !lane.holding)
                 lane.sink(out);

@@ -7,7 +7,8 @@
 #include <functional>
 
 // The line between the program and a peer process, with faults on it: bytes dropped,
-// corrupted, doubled or held back for a while, one direction gone dead, or the whole line cut.
+// corrupted, doubled or held back for a while, a block sent twice, one direction gone dead, or
+// the whole line cut; and a board that echoes every byte the program sends.
 // Each fault is pinned to the offset of a byte in its direction, counted from 0 at reset(),
 // so a script of faults, or the faults chosen by a seed, gives the same run every time.
 class FaultRelay : public QObject
@@ -22,6 +23,9 @@ class FaultRelay : public QObject
         Delay,     // the byte and all after it arrive `value` ms late
         Mute,      // the byte and all after it are lost
         Cut,       // the line goes away before the byte
+        // The `value` bytes before this one arrive again just before it: the peer sent a block
+        // again, then had the answer to the first copy and went straight on.
+        Repeat,
     };
     struct Fault {
         Direction direction;
@@ -41,8 +45,11 @@ class FaultRelay : public QObject
     // A new transfer: offsets count from 0 again; the faults stay.
     void reset();
     bool isCut() const { return m_cut; }
+    // Every byte from the program comes straight back to it as well, ahead of the peer's
+    // answer and outside the faults and offsets of the peer's direction.
+    void setEcho(bool on) { m_echo = on; }
 
-    void fromProgram(const QByteArray &bytes) { pass(m_lanes[0], bytes); }
+    void fromProgram(const QByteArray &bytes);
     void fromPeer(const QByteArray &bytes) { pass(m_lanes[1], bytes); }
 
   private:
@@ -53,6 +60,7 @@ class FaultRelay : public QObject
         bool muted = false;
         bool holding = false;
         QByteArray held;
+        QByteArray recent; // the last bytes that came in, as they came, for Repeat
     };
 
     void pass(Lane &lane, const QByteArray &bytes);
@@ -61,4 +69,5 @@ class FaultRelay : public QObject
     std::function<void()> m_cutLine;
     QList<Fault> m_faults;
     bool m_cut = false;
+    bool m_echo = false;
 };
