@@ -30,15 +30,10 @@ void settle(int ms = 100)
     QTest::qWait(ms);
 }
 
-// What a terminal with no local echo shows for these bytes: the console's own reading of the
-// board's output, with no key typed.
+// What a terminal with no local echo (PlainTerminal) shows for every byte the board sent.
 QString plainTerminal(const QByteArray &bytes)
 {
-    TextArea area;
-    ConsoleMirror mirror(&area);
-    for (const char c : bytes)
-        mirror.show(static_cast<unsigned char>(c));
-    return mirror.text();
+    return consoleAfter(QString(), bytes);
 }
 
 bool hasKeyByte(const QByteArray &bytes)
@@ -92,9 +87,6 @@ class TestConsoleKeys : public QObject
     TextArea *area() { return m_t->ctl<TextArea>("TextArea1"); }
     ProvisionalMark *mark() { return console(w())->mark(); }
     bool sendAndWait(const QByteArray &bytes);
-    // Types keys: characters as they are, {L} {R} {H} {E} {D} {B} the keys Left, Right, Home,
-    // End, Delete and Backspace, and CR Return.
-    void typeScript(const QString &script);
     void paste(const QString &text);
     // The console, once it has caught up, against what a plain terminal shows for every byte
     // the board sent, and against the text expected for them.
@@ -119,24 +111,6 @@ bool TestConsoleKeys::sendAndWait(const QByteArray &bytes)
     board().send(bytes);
     const QByteArray all = board().transmitted();
     return board().waitFor([&] { return consoleText(w()) == plainTerminal(all); }, 5000);
-}
-
-void TestConsoleKeys::typeScript(const QString &script)
-{
-    static const QHash<QChar, int> keys = {{'L', Qt::Key_Left},   {'R', Qt::Key_Right},
-                                           {'H', Qt::Key_Home},   {'E', Qt::Key_End},
-                                           {'D', Qt::Key_Delete}, {'B', Qt::Key_Backspace}};
-    for (int i = 0; i < script.size(); ++i) {
-        if (script.at(i) == '{' && i + 2 < script.size() && script.at(i + 2) == '}') {
-            const int key = keys.value(script.at(i + 1));
-            type(w(), key, Qt::NoModifier, key == Qt::Key_Backspace ? "\b" : "");
-            i += 2;
-        } else if (script.at(i) == '\r') {
-            type(w(), Qt::Key_Return, Qt::NoModifier, "\r");
-        } else {
-            typeText(w(), script.at(i));
-        }
-    }
 }
 
 void TestConsoleKeys::paste(const QString &text)
@@ -381,16 +355,16 @@ void TestConsoleKeys::delayedEchoEndsAsTheBoardSentIt()
 {
     board().setReplyDelay(150);
     QVERIFY(sendAndWait("> "));
-    typeScript("print 7\rprint 8\r");
+    typeScript(w(), "print 7\rprint 8\r");
     QVERIFY(board().waitFor([&] { return board().commands().size() == 2; }, 5000));
     verifyPlain("> print 7\n7\n> print 8\n8\n> ");
 }
 
 void TestConsoleKeys::escapedErrorsAndPromptsEndAsTheBoardSentThem()
 {
-    board().setEscapedErrors(true);
+    board().setErrorForm(SimBoard::ErrorForm::Terminal);
     QVERIFY(sendAndWait("> "));
-    typeScript("frob\r");
+    typeScript(w(), "frob\r");
     QVERIFY(board().waitFor([&] { return board().transmitted().endsWith("\x07> "); }, 5000));
     type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
     QVERIFY(board().waitFor([&] { return board().transmitted().count("\x07> ") == 2; }, 5000));
@@ -446,7 +420,7 @@ void TestConsoleKeys::randomEditSequences()
     QVERIFY(sendAndWait("> "));
     // The keys go out faster than the board answers them.
     board().setReplyDelay(20);
-    typeScript(keys);
+    typeScript(w(), keys);
     // Every key on the wire first: in the script Left and Right take as many characters as
     // their bytes, Home, End and Delete one fewer, Backspace two more.
     const qsizetype bytes = keys.size() + keys.count("{H}") + keys.count("{E}") +
