@@ -1,4 +1,5 @@
 #include "support/LinkProbe.h"
+#include "support/PlainTerminal.h"
 #include "support/TestShard.h"
 #include "support/TestWindow.h"
 
@@ -70,6 +71,11 @@ class TestConsoleKeys : public QObject
     void latin1TheLineEditorDropsDoesNotShow();
     void delayedEchoEndsAsTheBoardSentIt();
     void escapedErrorsAndPromptsEndAsTheBoardSentThem();
+    void keysTypedAheadOfAnEscapedAnswerEndAsTheBoardSentThem();
+    void markStandsAtTheBoardsCursor_data();
+    void markStandsAtTheBoardsCursor();
+    void keyTypedInsideATerminalSequenceIsNoEcho();
+    void copyNeverTakesTheMark();
     void boardGoneAwayTakesTheMarkAway();
     void randomEditSequences_data();
     void randomEditSequences();
@@ -376,6 +382,117 @@ void TestConsoleKeys::escapedErrorsAndPromptsEndAsTheBoardSentThem()
     QCOMPARE(consoleText(w()).count("frob"), 1);
     QVERIFY(consoleText(w()).contains("Error: Unknown command"));
     QVERIFY(consoleText(w()).endsWith("> ok"));
+}
+
+void TestConsoleKeys::keysTypedAheadOfAnEscapedAnswerEndAsTheBoardSentThem()
+{
+    // The line and the next keys go out before the board has answered the line with its
+    // escaped error line and title: the keys show only as the board echoes them after it.
+    board().setErrorForm(SimBoard::ErrorForm::Terminal);
+    board().setReplyDelay(100);
+    QVERIFY(sendAndWait("> "));
+    typeScript(w(), "frob\rok");
+    QTRY_COMPARE_WITH_TIMEOUT(board().line(), QString("ok"), 5000);
+    QVERIFY(board().waitFor(
+        [&] { return board().transmitted().endsWith("\x1b]0;MMBasic - Untitled\x07> ok"); }));
+    verifyPlain("> frob\nError: Unknown command\n> ok");
+}
+
+void TestConsoleKeys::markStandsAtTheBoardsCursor_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ESC [2K mid-line") << QByteArray("> hello world\x1b[5D\x1b[2K");
+    QTest::newRow("ESC [1K mid-line") << QByteArray("> hello world\x1b[5D\x1b[1K");
+    QTest::newRow("ESC [1K at the line's end") << QByteArray("> abc\x1b[1K");
+    QTest::newRow("BEL when Tab completes nothing") << QByteArray("> load \"dri\x07");
+    QTest::newRow("BEL after a step back") << QByteArray("> abc\b\x07");
+    QTest::newRow("TABs") << QByteArray("> a\tb\t");
+    QTest::newRow("error line, title and prompt")
+        << SimBoard::errorAnswer("Unknown command", SimBoard::ErrorForm::Terminal);
+    QTest::newRow("the break's answer") << QByteArray("> for\x1b[?25h\x1b[0m\r\n"
+                                                      "\x1b]0;MMBasic - Untitled\x07> ");
+    QTest::newRow("colours") << QByteArray("\x1b[31m> \x1b[1;32mok\x1b[m ");
+}
+
+void TestConsoleKeys::markStandsAtTheBoardsCursor()
+{
+    // Where the mirror keeps the board's cursor after sequences and controls that move it or
+    // not: the typed key shows there, and its echo becomes console text there.
+    QFETCH(QByteArray, bytes);
+    QVERIFY(sendAndWait(bytes));
+    QVERIFY(board().waitFor([&] { return m_t->receiveBuffer()->text() == stored(bytes); }));
+    console(w())->setEchoWait(60000);
+    board().setSilent(true);
+    PlainTerminal terminal;
+    terminal.feed(bytes);
+    QCOMPARE(console(w())->mirror()->cursorColumn(), terminal.column());
+    const qint64 cursor = terminal.text().lastIndexOf('\n') + 1 + terminal.column();
+
+    typeText(w(), "x");
+    QCOMPARE(mark()->text(), QString("x"));
+    QVERIFY(mark()->isVisible());
+    QCOMPARE(mark()->pos(), area()->cursorRect(cursor).topLeft());
+    QCOMPARE(consoleText(w()), terminal.text());
+
+    board().send("x");
+    terminal.feed('x');
+    verifyPlain(terminal.text());
+    QCOMPARE(m_t->receiveBuffer()->text(), stored(bytes)); // the echo is not stored
+}
+
+void TestConsoleKeys::keyTypedInsideATerminalSequenceIsNoEcho()
+{
+    // A key typed while the board's title string is coming: the same byte inside the string is
+    // part of the title, not the key's echo, and stays in the receive buffer.
+    const QByteArray head = "\r\n\x1b]0;MMBasic - Untit";
+    const QByteArray tail = "led\x07> ";
+    QVERIFY(sendAndWait("> frob"));
+    console(w())->setEchoWait(60000);
+    board().setSilent(true);
+    board().send(head);
+    QVERIFY(
+        board().waitFor([&] { return m_t->receiveBuffer()->text() == stored("> frob" + head); }));
+    typeText(w(), "l");
+    QCOMPARE(mark()->text(), QString("l"));
+    board().send(tail);
+    QVERIFY(board().waitFor([&] { return m_t->receiveBuffer()->text().endsWith("> "); }));
+    QCOMPARE(mark()->text(), QString()); // the board sent something else in its place
+    board().send("l");
+    verifyPlain("> frob\n> l");
+    QCOMPARE(m_t->receiveBuffer()->text(), stored("> frob" + head + tail + "l"));
+}
+
+void TestConsoleKeys::copyNeverTakesTheMark()
+{
+    // Typed keys waiting for their echo are drawn over the console, not in its text: a copy
+    // or the primary selection gives the board's text only.
+    QVERIFY(sendAndWait("> print 1\r\n 1\r\n> "));
+    console(w())->setEchoWait(60000);
+    board().setSilent(true);
+    typeText(w(), "abc");
+    QCOMPARE(mark()->text(), QString("abc"));
+    const QString text = "> print 1\n 1\n> ";
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setText(QString());
+
+    type(w(), Qt::Key_A, Qt::ControlModifier, "\x01");
+    type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
+    QCOMPARE(clipboard->text(), text);
+    if (clipboard->supportsSelection())
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), text);
+    // Up to where the mark stands, and from there on.
+    area()->setCaretPosition(text.size() - 2);
+    type(w(), Qt::Key_End, Qt::ShiftModifier, "");
+    type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
+    QCOMPARE(clipboard->text(), QString("> "));
+    area()->setCaretPosition(text.size());
+    type(w(), Qt::Key_End, Qt::ShiftModifier, "");
+    QVERIFY(!area()->hasSelection());
+
+    settle();
+    QCOMPARE(board().received(), QByteArray("abc")); // copying typed nothing, no break
+    QCOMPARE(mark()->text(), QString("abc"));
+    QCOMPARE(consoleText(w()), text);
 }
 
 void TestConsoleKeys::boardGoneAwayTakesTheMarkAway()

@@ -55,6 +55,8 @@ class ConsoleMirror : public QObject, public LineSource
     QString text();
     bool isPending() const { return m_shown < m_text.size() || m_changedFrom >= 0; }
 
+    // A terminal sequence has begun and not ended: what comes is part of it.
+    bool inSequence() const { return m_escape != Escape::None; }
     // The cursor's place in the last line.
     int cursorColumn() const { return int(m_column); }
     // The cursor's place in the text.
