@@ -92,9 +92,6 @@ class TestConsole : public QObject
     ReceivePane *buffer() { return m_t->receiveBuffer(); }
     // Sends bytes and waits until they have all been through the console.
     bool sendAndWait(const QByteArray &bytes);
-    // Types keys at once: characters as they are, {L} {R} {U} {H} {E} {D} {B} the arrow and
-    // editing keys Left, Right, Up, Home, End, Delete and Backspace.
-    void typeScript(const QString &script);
     QString consoleLastLine() { return consoleText(w()).section('\n', -1); }
 
     std::unique_ptr<TestWindow> m_t;
@@ -121,24 +118,6 @@ bool TestConsole::sendAndWait(const QByteArray &bytes)
         return true;
     }
     return board().waitFor([&] { return hex->text().size() >= expected; });
-}
-
-void TestConsole::typeScript(const QString &script)
-{
-    static const QHash<QChar, int> keys = {
-        {'L', Qt::Key_Left}, {'R', Qt::Key_Right},  {'U', Qt::Key_Up},       {'H', Qt::Key_Home},
-        {'E', Qt::Key_End},  {'D', Qt::Key_Delete}, {'B', Qt::Key_Backspace}};
-    for (int i = 0; i < script.size(); ++i) {
-        if (script.at(i) == '{' && i + 2 < script.size() && script.at(i + 2) == '}') {
-            const int key = keys.value(script.at(i + 1));
-            type(w(), key, Qt::NoModifier, key == Qt::Key_Backspace ? "\b" : "");
-            i += 2;
-        } else if (script.at(i) == '\r') {
-            type(w(), Qt::Key_Return, Qt::NoModifier, "\r");
-        } else {
-            typeText(w(), script.at(i));
-        }
-    }
 }
 
 void TestConsole::typedLineGoesOutAndItsEchoIsDropped()
@@ -588,7 +567,7 @@ void TestConsole::consoleLineFollowsTheBoardsLine()
     QVERIFY(sendAndWait("> "));
     // The keys go out faster than the board answers them.
     board().setReplyDelay(20);
-    typeScript(keys);
+    typeScript(w(), keys);
     QTRY_COMPARE_WITH_TIMEOUT(board().line(), line, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(consoleLastLine(), "> " + line, 5000);
     settle();
@@ -597,7 +576,7 @@ void TestConsole::consoleLineFollowsTheBoardsLine()
     QCOMPARE(console(w())->mirror()->cursorColumn(), column);
     QCOMPARE(area()->caretPosition(), consoleText(w()).size() - (line.size() + 2 - column));
     // What the board runs is what the console showed.
-    typeScript("\r");
+    typeScript(w(), "\r");
     QTRY_VERIFY_WITH_TIMEOUT(!board().commands().isEmpty() && board().commands().last() == line,
                              5000);
 }

@@ -1,4 +1,5 @@
 #include "support/LinkProbe.h"
+#include "support/PlainTerminal.h"
 #include "support/TestShard.h"
 #include "support/TestWindow.h"
 
@@ -30,15 +31,10 @@ void settle(int ms = 100)
     QTest::qWait(ms);
 }
 
-// What a terminal with no local echo shows for these bytes: the console's own reading of the
-// board's output, with no key typed.
+// What a terminal with no local echo (PlainTerminal) shows for every byte the board sent.
 QString plainTerminal(const QByteArray &bytes)
 {
-    TextArea area;
-    ConsoleMirror mirror(&area);
-    for (const char c : bytes)
-        mirror.show(static_cast<unsigned char>(c));
-    return mirror.text();
+    return consoleAfter(QString(), bytes);
 }
 
 bool hasKeyByte(const QByteArray &bytes)
@@ -75,6 +71,11 @@ class TestConsoleKeys : public QObject
     void latin1TheLineEditorDropsDoesNotShow();
     void delayedEchoEndsAsTheBoardSentIt();
     void escapedErrorsAndPromptsEndAsTheBoardSentThem();
+    void keysTypedAheadOfAnEscapedAnswerEndAsTheBoardSentThem();
+    void markStandsAtTheBoardsCursor_data();
+    void markStandsAtTheBoardsCursor();
+    void keyTypedInsideATerminalSequenceIsNoEcho();
+    void copyNeverTakesTheMark();
     void boardGoneAwayTakesTheMarkAway();
     void randomEditSequences_data();
     void randomEditSequences();
@@ -92,9 +93,6 @@ class TestConsoleKeys : public QObject
     TextArea *area() { return m_t->ctl<TextArea>("TextArea1"); }
     ProvisionalMark *mark() { return console(w())->mark(); }
     bool sendAndWait(const QByteArray &bytes);
-    // Types keys: characters as they are, {L} {R} {H} {E} {D} {B} the keys Left, Right, Home,
-    // End, Delete and Backspace, and CR Return.
-    void typeScript(const QString &script);
     void paste(const QString &text);
     // The console, once it has caught up, against what a plain terminal shows for every byte
     // the board sent, and against the text expected for them.
@@ -119,24 +117,6 @@ bool TestConsoleKeys::sendAndWait(const QByteArray &bytes)
     board().send(bytes);
     const QByteArray all = board().transmitted();
     return board().waitFor([&] { return consoleText(w()) == plainTerminal(all); }, 5000);
-}
-
-void TestConsoleKeys::typeScript(const QString &script)
-{
-    static const QHash<QChar, int> keys = {{'L', Qt::Key_Left},   {'R', Qt::Key_Right},
-                                           {'H', Qt::Key_Home},   {'E', Qt::Key_End},
-                                           {'D', Qt::Key_Delete}, {'B', Qt::Key_Backspace}};
-    for (int i = 0; i < script.size(); ++i) {
-        if (script.at(i) == '{' && i + 2 < script.size() && script.at(i + 2) == '}') {
-            const int key = keys.value(script.at(i + 1));
-            type(w(), key, Qt::NoModifier, key == Qt::Key_Backspace ? "\b" : "");
-            i += 2;
-        } else if (script.at(i) == '\r') {
-            type(w(), Qt::Key_Return, Qt::NoModifier, "\r");
-        } else {
-            typeText(w(), script.at(i));
-        }
-    }
 }
 
 void TestConsoleKeys::paste(const QString &text)
@@ -381,16 +361,16 @@ void TestConsoleKeys::delayedEchoEndsAsTheBoardSentIt()
 {
     board().setReplyDelay(150);
     QVERIFY(sendAndWait("> "));
-    typeScript("print 7\rprint 8\r");
+    typeScript(w(), "print 7\rprint 8\r");
     QVERIFY(board().waitFor([&] { return board().commands().size() == 2; }, 5000));
     verifyPlain("> print 7\n7\n> print 8\n8\n> ");
 }
 
 void TestConsoleKeys::escapedErrorsAndPromptsEndAsTheBoardSentThem()
 {
-    board().setEscapedErrors(true);
+    board().setErrorForm(SimBoard::ErrorForm::Terminal);
     QVERIFY(sendAndWait("> "));
-    typeScript("frob\r");
+    typeScript(w(), "frob\r");
     QVERIFY(board().waitFor([&] { return board().transmitted().endsWith("\x07> "); }, 5000));
     type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
     QVERIFY(board().waitFor([&] { return board().transmitted().count("\x07> ") == 2; }, 5000));
@@ -402,6 +382,117 @@ void TestConsoleKeys::escapedErrorsAndPromptsEndAsTheBoardSentThem()
     QCOMPARE(consoleText(w()).count("frob"), 1);
     QVERIFY(consoleText(w()).contains("Error: Unknown command"));
     QVERIFY(consoleText(w()).endsWith("> ok"));
+}
+
+void TestConsoleKeys::keysTypedAheadOfAnEscapedAnswerEndAsTheBoardSentThem()
+{
+    // The line and the next keys go out before the board has answered the line with its
+    // escaped error line and title: the keys show only as the board echoes them after it.
+    board().setErrorForm(SimBoard::ErrorForm::Terminal);
+    board().setReplyDelay(100);
+    QVERIFY(sendAndWait("> "));
+    typeScript(w(), "frob\rok");
+    QTRY_COMPARE_WITH_TIMEOUT(board().line(), QString("ok"), 5000);
+    QVERIFY(board().waitFor(
+        [&] { return board().transmitted().endsWith("\x1b]0;MMBasic - Untitled\x07> ok"); }));
+    verifyPlain("> frob\nError: Unknown command\n> ok");
+}
+
+void TestConsoleKeys::markStandsAtTheBoardsCursor_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ESC [2K mid-line") << QByteArray("> hello world\x1b[5D\x1b[2K");
+    QTest::newRow("ESC [1K mid-line") << QByteArray("> hello world\x1b[5D\x1b[1K");
+    QTest::newRow("ESC [1K at the line's end") << QByteArray("> abc\x1b[1K");
+    QTest::newRow("BEL when Tab completes nothing") << QByteArray("> load \"dri\x07");
+    QTest::newRow("BEL after a step back") << QByteArray("> abc\b\x07");
+    QTest::newRow("TABs") << QByteArray("> a\tb\t");
+    QTest::newRow("error line, title and prompt")
+        << SimBoard::errorAnswer("Unknown command", SimBoard::ErrorForm::Terminal);
+    QTest::newRow("the break's answer") << QByteArray("> for\x1b[?25h\x1b[0m\r\n"
+                                                      "\x1b]0;MMBasic - Untitled\x07> ");
+    QTest::newRow("colours") << QByteArray("\x1b[31m> \x1b[1;32mok\x1b[m ");
+}
+
+void TestConsoleKeys::markStandsAtTheBoardsCursor()
+{
+    // Where the mirror keeps the board's cursor after sequences and controls that move it or
+    // not: the typed key shows there, and its echo becomes console text there.
+    QFETCH(QByteArray, bytes);
+    QVERIFY(sendAndWait(bytes));
+    QVERIFY(board().waitFor([&] { return m_t->receiveBuffer()->text() == stored(bytes); }));
+    console(w())->setEchoWait(60000);
+    board().setSilent(true);
+    PlainTerminal terminal;
+    terminal.feed(bytes);
+    QCOMPARE(console(w())->mirror()->cursorColumn(), terminal.column());
+    const qint64 cursor = terminal.text().lastIndexOf('\n') + 1 + terminal.column();
+
+    typeText(w(), "x");
+    QCOMPARE(mark()->text(), QString("x"));
+    QVERIFY(mark()->isVisible());
+    QCOMPARE(mark()->pos(), area()->cursorRect(cursor).topLeft());
+    QCOMPARE(consoleText(w()), terminal.text());
+
+    board().send("x");
+    terminal.feed('x');
+    verifyPlain(terminal.text());
+    QCOMPARE(m_t->receiveBuffer()->text(), stored(bytes)); // the echo is not stored
+}
+
+void TestConsoleKeys::keyTypedInsideATerminalSequenceIsNoEcho()
+{
+    // A key typed while the board's title string is coming: the same byte inside the string is
+    // part of the title, not the key's echo, and stays in the receive buffer.
+    const QByteArray head = "\r\n\x1b]0;MMBasic - Untit";
+    const QByteArray tail = "led\x07> ";
+    QVERIFY(sendAndWait("> frob"));
+    console(w())->setEchoWait(60000);
+    board().setSilent(true);
+    board().send(head);
+    QVERIFY(
+        board().waitFor([&] { return m_t->receiveBuffer()->text() == stored("> frob" + head); }));
+    typeText(w(), "l");
+    QCOMPARE(mark()->text(), QString("l"));
+    board().send(tail);
+    QVERIFY(board().waitFor([&] { return m_t->receiveBuffer()->text().endsWith("> "); }));
+    QCOMPARE(mark()->text(), QString()); // the board sent something else in its place
+    board().send("l");
+    verifyPlain("> frob\n> l");
+    QCOMPARE(m_t->receiveBuffer()->text(), stored("> frob" + head + tail + "l"));
+}
+
+void TestConsoleKeys::copyNeverTakesTheMark()
+{
+    // Typed keys waiting for their echo are drawn over the console, not in its text: a copy
+    // or the primary selection gives the board's text only.
+    QVERIFY(sendAndWait("> print 1\r\n 1\r\n> "));
+    console(w())->setEchoWait(60000);
+    board().setSilent(true);
+    typeText(w(), "abc");
+    QCOMPARE(mark()->text(), QString("abc"));
+    const QString text = "> print 1\n 1\n> ";
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setText(QString());
+
+    type(w(), Qt::Key_A, Qt::ControlModifier, "\x01");
+    type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
+    QCOMPARE(clipboard->text(), text);
+    if (clipboard->supportsSelection())
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), text);
+    // Up to where the mark stands, and from there on.
+    area()->setCaretPosition(text.size() - 2);
+    type(w(), Qt::Key_End, Qt::ShiftModifier, "");
+    type(w(), Qt::Key_C, Qt::ControlModifier, "\x03");
+    QCOMPARE(clipboard->text(), QString("> "));
+    area()->setCaretPosition(text.size());
+    type(w(), Qt::Key_End, Qt::ShiftModifier, "");
+    QVERIFY(!area()->hasSelection());
+
+    settle();
+    QCOMPARE(board().received(), QByteArray("abc")); // copying typed nothing, no break
+    QCOMPARE(mark()->text(), QString("abc"));
+    QCOMPARE(consoleText(w()), text);
 }
 
 void TestConsoleKeys::boardGoneAwayTakesTheMarkAway()
@@ -446,7 +537,7 @@ void TestConsoleKeys::randomEditSequences()
     QVERIFY(sendAndWait("> "));
     // The keys go out faster than the board answers them.
     board().setReplyDelay(20);
-    typeScript(keys);
+    typeScript(w(), keys);
     // Every key on the wire first: in the script Left and Right take as many characters as
     // their bytes, Home, End and Delete one fewer, Backspace two more.
     const qsizetype bytes = keys.size() + keys.count("{H}") + keys.count("{E}") +

@@ -332,10 +332,11 @@ void Console::step(unsigned char byte)
 
     // The oldest echo still due becomes console text like any byte, but is kept out of the
     // receive buffer; any other byte means the board is not echoing what was typed (it was
-    // printing, or it took a key without an echo), so no more echoes are awaited.
+    // printing, or it took a key without an echo), so no more echoes are awaited. A byte inside
+    // a terminal sequence is the sequence's, however like the key it is.
     bool echo = false;
     if (!m_echoesDue.isEmpty()) {
-        echo = static_cast<unsigned char>(m_echoesDue.at(0)) == byte;
+        echo = !m_mirror->inSequence() && static_cast<unsigned char>(m_echoesDue.at(0)) == byte;
         if (echo) {
             m_echoesDue.remove(0, 1);
             m_typedAt.removeFirst();

@@ -21,14 +21,16 @@ class Session;
 // reads, Tab and the Ctrl+letters the console does not use itself as their control bytes,
 // Ctrl+C with nothing selected as the break, and pasted text as typed keys, at the board's
 // pace (PastePacer). Text goes as bytes the board takes as text (BoardText), and the user is
-// told what had no such byte.
+// told what had no such byte. A cut only copies: no key edits the console's text.
 //
-// The console shows only what the board sent, as a terminal shows it (ConsoleMirror). A typed
-// character shows at once as a provisional mark at the board's cursor (ProvisionalMark); the
-// board's echo of it makes it console text, and it goes when the board sends something else in
-// its place or nothing for EchoWaitMs. Keys that move, erase or end the line get no mark, nor do
-// characters typed before the board answered them. The board's clear-screen sequences empty the
-// console, and once a program save has begun its page prompt is answered with a blank.
+// The console shows only what the board sent (ConsoleMirror) and stores it in the receive
+// buffer, but for CRs and the echoes of typed keys. A typed character shows at once as a
+// provisional mark at the board's cursor (ProvisionalMark); the board's echo of it makes it
+// console text, and the mark goes when the board sends something else in its place or nothing
+// for EchoWaitMs. A key that moves, erases or ends the line gets no mark, nor does a character
+// typed after it until the board has answered (where it lands is not known before). The
+// board's clear-screen sequences empty the console, and once a program save has begun its page
+// prompt is answered with a blank.
 class Console : public QObject
 {
     Q_OBJECT

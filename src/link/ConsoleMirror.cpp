@@ -34,11 +34,6 @@ bool isLineEnd(char c)
 {
     return c == '\n' || c == '\r';
 }
-
-char latin1(QChar c)
-{
-    return c.unicode() <= 0xFF ? char(c.unicode()) : '?';
-}
 } // namespace
 
 ConsoleMirror::ConsoleMirror(TextArea *view, QObject *parent)
@@ -58,7 +53,7 @@ void ConsoleMirror::show(unsigned char byte)
     if (byte < ' ')
         control(byte);
     else if (byte != DEL)
-        write(QChar(byte));
+        put(byte);
 }
 
 void ConsoleMirror::control(unsigned char byte)
@@ -237,9 +232,9 @@ void ConsoleMirror::dropBlanksAfterCursor()
     truncate(end);
 }
 
-void ConsoleMirror::write(QChar c)
+void ConsoleMirror::put(unsigned char c)
 {
-    const char byte = latin1(c);
+    const char byte = char(c);
     const qint64 at = m_lineStart + m_column;
     if (at < m_blankTo && byte != ' ')
         m_blankTo = at;

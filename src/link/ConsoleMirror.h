@@ -10,13 +10,18 @@
 class TextArea;
 class UpdatePacer;
 
-// The console's text and what the board's output does to it, as a terminal shows it: the
-// console keeps a cursor in its last line. A printable character replaces the one at the cursor
-// or goes on at the end, a BS and ESC "[" "D" move the cursor left, ESC "[" "C" right, a TAB to
-// the next column of eight, a CR to the line's start, and an LF (or VT, FF) ends the line.
-// ESC "[" "K" erases from the cursor to the line's end, ESC "[" "1" "K" from the line's start
-// to the cursor, ESC "[" "2" "K" the whole line. A blank after the cursor at the end of the
-// line looks like no character and is not kept, so that the board's BS, blank, BS erases one.
+// The console's text: what the board sent, as a terminal with no local echo shows it. Typed
+// keys are not in it until the board echoes them (ProvisionalMark draws them over it till
+// then), and the user's edits do not change it: of those only a replacement of the whole (a
+// button that empties the console) is made on it.
+//
+// The console keeps a cursor in its last line. A printable character replaces the one at the
+// cursor or goes on at the end, a BS and ESC "[" "D" move the cursor left, ESC "[" "C" right, a
+// TAB to the next column of eight, a CR to the line's start, and an LF (or VT, FF) ends the
+// line. ESC "[" "K" erases from the cursor to the line's end, ESC "[" "1" "K" from the line's
+// start through the cursor, ESC "[" "2" "K" the whole line. A blank after the cursor at the end
+// of the line looks like no character and is not kept, so that the board's BS, blank, BS
+// erases one.
 //
 // Nothing else a terminal does not print is drawn: every other escape sequence (ESC and its
 // intermediates and final byte, a CSI with its parameters, intermediates and final byte, an
@@ -27,20 +32,18 @@ class UpdatePacer;
 // time.
 //
 // The text is kept here once, a byte per character as the board sent it, and the text area
-// draws the lines it shows from it, broken as DisplayLines says.
-// The text area is brought up to date at a bounded pace; until then it shows the text it was
-// last given the length of. Only the board changes the text: of the user's edits only a
-// replacement of the whole (a button that empties the console) is made on it.
+// draws the lines it shows from it, broken as DisplayLines says; a copy gives the text without
+// those breaks. The text area is brought up to date at a bounded pace; until then it shows the
+// text it was last given the length of.
 class ConsoleMirror : public QObject, public LineSource
 {
     Q_OBJECT
   public:
     explicit ConsoleMirror(TextArea *view, QObject *parent = nullptr);
 
-    // One byte of the board's output, or of a typed key shown where the board will put it.
+    // One byte of the board's output.
     void show(unsigned char byte);
-    // Shows a character as it is, where the cursor is; one beyond Latin-1 shows as "?".
-    void write(QChar c);
+    // The whole text, the cursor at its end.
     void setText(const QString &text);
     void clear() { setText(QString()); }
 
@@ -52,12 +55,12 @@ class ConsoleMirror : public QObject, public LineSource
     QString text();
     bool isPending() const { return m_shown < m_text.size() || m_changedFrom >= 0; }
 
+    // A terminal sequence has begun and not ended: what comes is part of it.
+    bool inSequence() const { return m_escape != Escape::None; }
     // The cursor's place in the last line.
     int cursorColumn() const { return int(m_column); }
     // The cursor's place in the text.
     qint64 cursorPosition() const { return m_lineStart + m_column; }
-
-    TextArea *view() const { return m_view; }
 
     // What the text area shows: the text up to the length it was last given.
     qint64 lineCount() override;
@@ -78,6 +81,8 @@ class ConsoleMirror : public QObject, public LineSource
         StringEscape,    // an ESC inside the string, which may end it
     };
 
+    // A printable byte where the cursor is.
+    void put(unsigned char byte);
     void control(unsigned char byte);
     // True when the byte was taken by the sequence begun.
     bool continueEscape(unsigned char byte);

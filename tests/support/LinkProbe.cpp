@@ -8,6 +8,7 @@
 #include "ui/TextArea.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -35,6 +36,24 @@ void LinkProbe::typeText(Window1 &window, const QString &text)
     for (const QChar c : text) {
         const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
         type(window, key, Qt::NoModifier, QString(c));
+    }
+}
+
+void LinkProbe::typeScript(Window1 &window, const QString &script)
+{
+    static const QHash<QChar, int> keys = {
+        {'L', Qt::Key_Left}, {'R', Qt::Key_Right},  {'U', Qt::Key_Up},       {'H', Qt::Key_Home},
+        {'E', Qt::Key_End},  {'D', Qt::Key_Delete}, {'B', Qt::Key_Backspace}};
+    for (int i = 0; i < script.size(); ++i) {
+        if (script.at(i) == '{' && i + 2 < script.size() && script.at(i + 2) == '}') {
+            const int key = keys.value(script.at(i + 1));
+            type(window, key, Qt::NoModifier, key == Qt::Key_Backspace ? "\b" : "");
+            i += 2;
+        } else if (script.at(i) == '\r') {
+            type(window, Qt::Key_Return, Qt::NoModifier, "\r");
+        } else {
+            typeText(window, script.at(i));
+        }
     }
 }
 

@@ -19,6 +19,9 @@ QString consoleText(Window1 &window);
 void type(Window1 &window, int key, Qt::KeyboardModifiers modifiers, const QString &text);
 // Types printable text key by key.
 void typeText(Window1 &window, const QString &text);
+// Types keys: characters as they are, {L} {R} {U} {H} {E} {D} {B} the keys Left, Right, Up,
+// Home, End, Delete and Backspace, and CR Return.
+void typeScript(Window1 &window, const QString &script);
 // One tick of a timer, through its own signal.
 void tick(QTimer *timer);
 

@@ -245,8 +245,8 @@ void SimBoard::installBuiltins()
     });
     m_statements.insert(QStringLiteral("AUTO"), [this](const QString &) {
         if (m_autoRefused) {
-            queueLine(QStringLiteral("Error: Unknown command"));
-            return true;
+            queueReply(errorAnswer(QStringLiteral("Unknown command"), m_errorForm));
+            return false;
         }
         m_mode = Mode::Auto;
         m_autoLine = 0;
@@ -271,10 +271,14 @@ void SimBoard::installBuiltins()
 
 QByteArray SimBoard::errorAnswer(const QString &message, ErrorForm form)
 {
-    const QByteArray line = "Error: " + message.toLatin1() + "\r\n";
+    return endAnswer("Error: " + message.toLatin1() + "\r\n", form);
+}
+
+QByteArray SimBoard::endAnswer(const QByteArray &lines, ErrorForm form)
+{
     if (form == ErrorForm::Plain)
-        return line + prompt();
-    return "\x1b[?25h\x1b[0m" + line + "\x1b]0;MMBasic - Untitled\x07" + prompt();
+        return lines + prompt();
+    return "\x1b[?25h\x1b[0m" + lines + "\x1b]0;MMBasic - Untitled\x07" + prompt();
 }
 
 void SimBoard::refuse(const QString &start, const QString &message, ErrorForm form, int delayMs)
@@ -342,10 +346,7 @@ void SimBoard::consume(char byte)
         m_cursor = 0;
         m_escape.clear();
         m_mode = Mode::Command;
-        if (m_escapedErrors)
-            queueReply("\x1b[?25h\x1b[0m\r\n\x1b]0;MMBasic - Untitled\x07" + prompt());
-        else
-            queueReply("\r\n" + prompt());
+        queueReply(endAnswer("\r\n", m_errorForm));
         return;
     case '\r':
         echo("\r\n");
@@ -555,8 +556,8 @@ bool SimBoard::runStatement(const QString &statement)
     }
     const auto it = m_statements.constFind(keyword);
     if (it == m_statements.constEnd()) {
-        if (m_escapedErrors) {
-            queueReply(errorLine(QStringLiteral("Unknown command")));
+        if (m_errorForm == ErrorForm::Terminal) {
+            queueReply(errorAnswer(QStringLiteral("Unknown command"), m_errorForm));
             return false;
         }
         return true; // unknown: the prompt and nothing else
@@ -694,10 +695,4 @@ void SimBoard::endRun()
     const QByteArray typed = std::exchange(m_typeAhead, QByteArray());
     for (const char byte : typed)
         consume(byte);
-}
-
-QByteArray SimBoard::errorLine(const QString &text) const
-{
-    return "\x1b[?25h\x1b[0mError: " + text.toLatin1() + "\r\n\x1b]0;MMBasic - Untitled\x07" +
-           prompt();
 }

@@ -103,10 +103,11 @@ class SimBoard : public QObject
     Mode mode() const { return m_mode; }
     // As MMBasic's own line editor: bytes from 0x7F up are dropped, not echoed or kept.
     void setDropsHighBytes(bool on) { m_dropsHighBytes = on; }
-    // As MMBasic for Linux prints them: an error line (an unknown command) after ESC "[?25h"
-    // ESC "[0m", and the prompt after it or after a break behind the title string
-    // ESC "]0;MMBasic - Untitled" BEL.
-    void setEscapedErrors(bool on) { m_escapedErrors = on; }
+    // How the board answers a break, and whether an unknown command is an error: plain (the
+    // break's line end and the prompt, an unknown command only the prompt), or as MMBasic for
+    // Linux, with an unknown command's "Error: Unknown command" and the break's answer in the
+    // terminal sequences of ErrorForm::Terminal.
+    void setErrorForm(ErrorForm form) { m_errorForm = form; }
 
     // A program runs: each step's bytes leave at its time, in milliseconds from the start, and
     // the run ends with the last step (or at a break). Meanwhile the board reads no line: the
@@ -185,11 +186,12 @@ class SimBoard : public QObject
     void continueListing();
     // Line entry asks for its next line.
     void promptAutoLine();
+    // The lines that end a command in error or at a break, and the prompt, in this form.
+    static QByteArray endAnswer(const QByteArray &lines, ErrorForm form);
     void echo(const QByteArray &bytes);
     // A byte that a running program, or one reading keys, takes; false when none runs.
     bool takenByProgram(char byte);
     void endRun();
-    QByteArray errorLine(const QString &text) const;
     void flushReplies();
     void writeOut();
 
@@ -222,7 +224,7 @@ class SimBoard : public QObject
     };
     QList<Refusal> m_refusals;
     bool m_dropsHighBytes = false;
-    bool m_escapedErrors = false;
+    ErrorForm m_errorForm = ErrorForm::Plain;
     bool m_running = false;
     // Which run a step timer belongs to: a break ends a run before its steps are due.
     int m_run = 0;
