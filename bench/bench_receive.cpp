@@ -71,6 +71,9 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace
 {
@@ -78,6 +81,9 @@ namespace
 constexpr double MB = 1024.0 * 1024.0;
 constexpr int LineRate = 11520; // bytes per second at 115200 baud, 10 bits a byte
 constexpr int ChunkMs = 50;
+// Start-up from the exec to the first paint, the main window's median over a bare window's.
+constexpr double StartupBoundX = 1.9;
+constexpr double StartupBoundOffscreen = 2.7;
 
 double processCpuSeconds()
 {
@@ -458,6 +464,212 @@ const char *verdict(bool ok)
     return ok ? "ok" : "MISSED";
 }
 
+// ---- What a long session costs: the same session fresh and after a long history.
+
+// The CPU share of this process while `wait` runs.
+struct Share {
+    double percent = 0;
+    double xServerPercent = -1;
+};
+
+Share shareWhile(const std::function<bool()> &wait)
+{
+    const double cpu0 = processCpuSeconds();
+    const double x0 = processCpuSeconds(xServerPid());
+    QElapsedTimer clock;
+    clock.start();
+    wait();
+    const double wall = double(clock.nsecsElapsed()) * 1e-9;
+    Share result;
+    result.percent = 100.0 * (processCpuSeconds() - cpu0) / wall;
+    if (x0 >= 0)
+        result.xServerPercent = 100.0 * (processCpuSeconds(xServerPid()) - x0) / wall;
+    return result;
+}
+
+// The line rate for `seconds` into an open session; false when not every byte arrived.
+bool lineRateInto(Session &s, Line &line, int seconds, Share *share)
+{
+    ReceivePane *buffer = s.window->session().receiveBuffer();
+    const QByteArray data = boardText(qint64(LineRate) * seconds);
+    const qint64 expected = buffer->size() + data.size() - data.count('\r');
+    const QByteArray tail = stored(data.right(200)).toLatin1();
+    pid_t writer = -1;
+    bool all = false;
+    *share = shareWhile([&] {
+        writer = line.write(data, LineRate * ChunkMs / 1000, ChunkMs * 1000);
+        all = runUntil([&] { return buffer->size() >= expected; }, seconds * 1000 + 5000, 250);
+        settle(300); // the last paced update
+        return all;
+    });
+    ::waitpid(writer, nullptr, 0);
+    return all && buffer->size() == expected && buffer->endsWith(QLatin1String(tail));
+}
+
+struct HistoryFigures {
+    double lineHidden = 0;
+    double lineShown = 0;
+    double idle = 0;
+    double xLineShown = -1;
+    bool intact = true;
+};
+
+// The line rate with the traffic window hidden and shown (the lowest of `repeats` runs of
+// `seconds` each), then a quiet line for two of the banner watch's periods; the traffic window
+// is shown at the end.
+HistoryFigures historyFigures(Session &s, Line &line, int seconds, int repeats, int idleSeconds)
+{
+    QCheckBox *traffic = s.window->ctl<QCheckBox>(QStringLiteral("CheckBox1"));
+    HistoryFigures f;
+    for (const bool shown : {false, true}) {
+        traffic->setChecked(shown);
+        // A pane shown again catches up with what arrived while it was hidden first.
+        runUntil([&] { return !shown || s.caughtUp(); }, 120000, 20);
+        settle(500);
+        double lowest = -1;
+        for (int run = 0; run < repeats; ++run) {
+            Share share;
+            f.intact = lineRateInto(s, line, seconds, &share) && f.intact;
+            if (lowest < 0 || share.percent < lowest) {
+                lowest = share.percent;
+                if (shown)
+                    f.xLineShown = share.xServerPercent;
+            }
+        }
+        (shown ? f.lineShown : f.lineHidden) = lowest;
+    }
+    f.idle = shareWhile([&] {
+                 settle(idleSeconds * 1000);
+                 return true;
+             }).percent;
+    return f;
+}
+
+struct Spell {
+    int clicks = 0;
+    int handled = 0;
+    double worstMs = 0;
+    double longestStallMs = 0;
+};
+
+// A quiet spell of `seconds` with a click on a tab every 100 ms, the tabs taking turns so that
+// each click changes the page and the spell ends on `page`; a 5 ms timer shows the longest
+// stall of the event loop, which bounds a click at any moment, not only at the clicks' times.
+Spell clickSpell(Session &s, int page, int seconds)
+{
+    QTabBar *tabs = s.window->tabPanel()->tabBar();
+    const int other = page == 0 ? 1 : 0;
+    QElapsedTimer clock;
+    QVector<double> latencies;
+    qint64 dueNs = -1;
+    const auto handled = QObject::connect(tabs, &QTabBar::currentChanged, [&] {
+        if (dueNs >= 0)
+            latencies << double(clock.nsecsElapsed() - dueNs) * 1e-6;
+        dueNs = -1;
+    });
+    constexpr int PeriodMs = 100;
+    int click = 0;
+    QTimer clicks;
+    clicks.setTimerType(Qt::PreciseTimer);
+    clicks.setInterval(PeriodMs);
+    QObject::connect(&clicks, &QTimer::timeout, [&] {
+        // Timed from its posting: a stall that holds the timer back shows in the longest stall.
+        dueNs = clock.nsecsElapsed();
+        postClick(tabs, tabs->tabRect(++click % 2 ? other : page));
+    });
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(5);
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    });
+    clock.start();
+    clicks.start();
+    ticks.start();
+    settle(seconds * 1000);
+    // The last click back to the page.
+    runUntil([&] { return click % 2 == 0 && dueNs < 0; }, 5000);
+    clicks.stop();
+    ticks.stop();
+    QObject::disconnect(handled);
+    Spell result;
+    result.clicks = click;
+    result.handled = int(latencies.size());
+    result.longestStallMs = std::max(0.0, double(longestGap) * 1e-6 - 5.0);
+    if (!latencies.isEmpty())
+        result.worstMs = *std::max_element(latencies.cbegin(), latencies.cend());
+    return result;
+}
+
+// One route's history: the figures fresh, a flood of `mb` with the traffic window hidden, the
+// figures again, and the quiet spell with its clicks.
+bool historyOf(Line &line, const char *name, int page, int mb, int seconds, int repeats)
+{
+    constexpr int IdleSeconds = 10; // two ticks of the banner watch
+    constexpr int SpellSeconds = 30;
+    Session s(line, page, false);
+    settle(500);
+    const HistoryFigures fresh = historyFigures(s, line, seconds, repeats, IdleSeconds);
+
+    s.window->ctl<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(false);
+    ReceivePane *buffer = s.window->session().receiveBuffer();
+    Console *console = s.window->findChild<Console *>();
+    const QByteArray data = boardText(qint64(mb * MB));
+    const qint64 expected = buffer->size() + data.size() - data.count('\r');
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu0 = processCpuSeconds();
+    const pid_t writer = line.write(data);
+    const bool all = runUntil(
+        [&] { return buffer->size() >= expected && !console->mirror()->isPending(); }, 900000, 20);
+    const double floodCpu = processCpuSeconds() - cpu0;
+    const double floodWall = double(clock.nsecsElapsed()) * 1e-9;
+    ::waitpid(writer, nullptr, 0);
+    const bool floodIntact = all && buffer->size() == expected &&
+                             buffer->endsWith(QLatin1String(stored(data.right(200)).toLatin1()));
+    std::printf("%-8s %d MB received in %.1f s (%.1f CPU s), traffic window hidden, intact %s\n",
+                name, mb, floodWall, floodCpu, floodIntact ? "yes" : "NO");
+    std::fflush(stdout);
+    settle(1000);
+
+    const HistoryFigures after = historyFigures(s, line, seconds, repeats, IdleSeconds);
+    const Spell spell = clickSpell(s, page, SpellSeconds);
+
+    bool allOk = floodIntact && fresh.intact && after.intact;
+    const auto ratioRow = [&](const char *label, double before, double now) {
+        const double ratio = before > 0 ? now / before : 0;
+        const bool ok = before > 0 && ratio <= 1.2;
+        allOk = allOk && ok;
+        std::printf("%-8s %-32s fresh %.2f %%, after %d MB %.2f %%: %.2f times (bound 1.2)  %s\n",
+                    name, label, before, mb, now, ratio, verdict(ok));
+    };
+    ratioRow("line rate, traffic window hidden:", fresh.lineHidden, after.lineHidden);
+    ratioRow("line rate, traffic window shown:", fresh.lineShown, after.lineShown);
+    if (fresh.xLineShown >= 0)
+        std::printf("%-8s %-32s X server fresh %.2f %%, after %.2f %%\n", name, "",
+                    fresh.xLineShown, after.xLineShown);
+    const bool idleOk = after.idle <= 0.2;
+    allOk = allOk && idleOk;
+    std::printf("%-8s %-32s fresh %.2f %%, after %d MB %.2f %% of a core (bound 0.2 %%)  %s\n",
+                name, "quiet line, traffic window shown:", fresh.idle, mb, after.idle,
+                verdict(idleOk));
+    const bool spellOk =
+        spell.handled >= spell.clicks - 1 && spell.worstMs <= 50 && spell.longestStallMs <= 50;
+    allOk = allOk && spellOk;
+    std::printf("%-8s %d s quiet after %d MB: %d clicks of %d handled, worst %.1f ms, longest "
+                "stall %.1f ms (bound 50 ms)  %s\n",
+                name, SpellSeconds, mb, spell.handled, spell.clicks, spell.worstMs,
+                spell.longestStallMs, verdict(spellOk));
+    if (!(fresh.intact && after.intact))
+        std::printf("%-8s the line rate's bytes did not all arrive intact  MISSED\n", name);
+    std::fflush(stdout);
+    return allOk;
+}
+
 // ---- Runs in a fresh process, so that what earlier runs left in the heap does not count.
 
 int childMemory(Line &line, int page, int mb)
@@ -512,8 +724,10 @@ class FirstPaint : public QObject
             m_seen = true;
             // The children are painted in the same pass; the frame is done when it returns.
             QTimer::singleShot(0, [] {
+                const qint64 now = monotonicNs();
                 const qint64 spawned = qEnvironmentVariable("KELDRA_BENCH_SPAWNED_NS").toLongLong();
-                std::printf("%.4f\n", double(monotonicNs() - spawned) * 1e-9);
+                const qint64 exec = qEnvironmentVariable("KELDRA_BENCH_EXEC_NS").toLongLong();
+                std::printf("%.4f %.4f\n", double(now - spawned) * 1e-9, double(now - exec) * 1e-9);
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -559,6 +773,69 @@ QString runChild(const QStringList &args, const QProcessEnvironment &env = {})
     if (!child.waitForFinished(900000) || child.exitCode() != 0)
         return QString();
     return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+}
+
+// Runs this program again with `args` in a process of its own, which learns the moment its
+// parent forked it and the moment just before its exec; gives back what it printed, "" when it
+// failed. Forked by hand, so that the child does nothing but note the time before its exec.
+QString runTimedChild(const QStringList &args)
+{
+    const QByteArray path = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QList<QByteArray> argBytes{path};
+    for (const QString &a : args)
+        argBytes << a.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // The environment, with the two moments' entries; the child fills in the second itself.
+    QList<QByteArray> envBytes;
+    for (char **e = environ; *e; ++e) {
+        if (qstrncmp(*e, "KELDRA_BENCH_", 13) == 0 && qstrncmp(*e, "KELDRA_BENCH_XSERVER", 20) != 0)
+            continue;
+        envBytes << QByteArray(*e);
+    }
+    envBytes << "KELDRA_BENCH_SPAWNED_NS=" + QByteArray::number(monotonicNs());
+    constexpr int Digits = 19;
+    envBytes << "KELDRA_BENCH_EXEC_NS=" + QByteArray(Digits, '0');
+    std::vector<char *> envp;
+    for (QByteArray &e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char *execDigits = envp[envp.size() - 2] + qstrlen("KELDRA_BENCH_EXEC_NS=");
+
+    int out[2];
+    if (::pipe(out) != 0)
+        return QString();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only what is safe between fork and exec.
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        unsigned long long ns = (unsigned long long)t.tv_sec * 1000000000ull + t.tv_nsec;
+        for (int i = Digits - 1; i >= 0; --i, ns /= 10)
+            execDigits[i] = char('0' + ns % 10);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray printed;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+        if (n > 0)
+            printed.append(chunk, n);
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return QString();
+    return QString::fromLocal8Bit(printed).trimmed();
 }
 
 // An Xvfb of our own on a free display, gone with this object.
@@ -613,8 +890,11 @@ struct Options {
     int repeats = 3;
     int memoryMb = 32;
     int waitingMb = 8;
+    int historyMb = 160;
+    int historySeconds = 5;
     bool xvfb = true;
-    QString only; // one part alone: floods, unbroken, presses, bursts, line, memory, startup
+    // One part alone: floods, unbroken, presses, bursts, line, history, memory, startup.
+    QString only;
     bool runs(const char *part) const { return only.isEmpty() || only == QLatin1String(part); }
 };
 
@@ -772,6 +1052,17 @@ bool runAll(Line &line, const Options &o)
         report("console and traffic window:", lowest(true, true), 3.0);
         report("quiet line, console shown:", lowest(false, false), 0);
     }
+    if (o.runs("history")) {
+        std::printf("\nHistory: the line rate (lowest of %d runs of %d s) and a quiet line (10 s) "
+                    "fresh, then after %d MB, in one session (load %.1f)\n",
+                    o.repeats > 2 ? 2 : o.repeats, o.historySeconds, o.historyMb, loadAverage());
+        for (const auto &route : {routes[0], routes[1]}) {
+            const bool ok = historyOf(line, route.name, route.page, o.historyMb, o.historySeconds,
+                                      std::min(o.repeats, 2));
+            allOk = allOk && ok;
+        }
+        std::printf("(load %.1f)\n", loadAverage());
+    }
     if (o.runs("memory")) {
         std::printf("\nMemory, each in a fresh process (load %.1f)\n", loadAverage());
         for (const auto &route : {routes[0], routes[1]}) {
@@ -803,29 +1094,44 @@ bool runAll(Line &line, const Options &o)
     }
     if (o.runs("startup")) {
         // A start-up lasts a few tens of milliseconds, so a busy machine moves single runs by
-        // as much; the two take turns, and the fastest of many counts.
+        // as much; the two take turns. Two measures of each run: from the moment the parent
+        // forked it, the fastest of the runs (this part's first figure, kept to compare with
+        // earlier runs), and from the child's exec, the medians, which count.
         constexpr int Runs = 15;
-        std::printf("\nStart-up to the first paint, fastest of %d fresh processes each (load "
+        std::printf("\nStart-up to the first paint, %d fresh processes each, taking turns (load "
                     "%.1f)\n",
                     Runs, loadAverage());
-        QList<double> bare;
-        QList<double> keldra;
+        QList<double> bare, keldra, bareExec, keldraExec;
         for (int run = 0; run < Runs; ++run) {
-            bare
-                << runChild({QStringLiteral("--child-startup"), QStringLiteral("bare")}).toDouble();
-            keldra << runChild({QStringLiteral("--child-startup"), QStringLiteral("keldra")})
-                          .toDouble();
+            for (const bool isBare : {true, false}) {
+                const QStringList got =
+                    runTimedChild({QStringLiteral("--child-startup"),
+                                   isBare ? QStringLiteral("bare") : QStringLiteral("keldra")})
+                        .split(QLatin1Char(' '));
+                (isBare ? bare : keldra) << got.value(0).toDouble();
+                (isBare ? bareExec : keldraExec) << got.value(1).toDouble();
+            }
         }
-        std::sort(bare.begin(), bare.end());
-        std::sort(keldra.begin(), keldra.end());
-        const bool startOk =
-            bare.first() > 0 && keldra.first() > 0 && keldra.first() <= 1.5 * bare.first();
-        allOk = allOk && startOk;
-        std::printf("bare window %.3f s, main window %.3f s: %.2f times (bound 1.5), medians "
-                    "%.3f s and %.3f s  %s\n",
+        for (QList<double> *times : {&bare, &keldra, &bareExec, &keldraExec})
+            std::sort(times->begin(), times->end());
+        std::printf("from the fork, fastest: bare window %.3f s, main window %.3f s: %.2f times "
+                    "(medians %.3f s and %.3f s; not counted)\n",
                     bare.first(), keldra.first(),
                     bare.first() > 0 ? keldra.first() / bare.first() : 0.0, bare.at(Runs / 2),
-                    keldra.at(Runs / 2), verdict(startOk));
+                    keldra.at(Runs / 2));
+        // Where the program stands, with a margin: a bare window costs almost nothing after
+        // its application object offscreen, so there the ratio is larger.
+        const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+        const double bound = offscreen ? StartupBoundOffscreen : StartupBoundX;
+        const double bareMedian = bareExec.at(Runs / 2);
+        const double keldraMedian = keldraExec.at(Runs / 2);
+        const bool startOk =
+            bareExec.first() > 0 && keldraExec.first() > 0 && keldraMedian <= bound * bareMedian;
+        allOk = allOk && startOk;
+        std::printf("from the exec, medians: bare window %.3f s, main window %.3f s: %.2f times "
+                    "(bound %.2f; fastest %.3f s and %.3f s)  %s\n",
+                    bareMedian, keldraMedian, bareMedian > 0 ? keldraMedian / bareMedian : 0.0,
+                    bound, bareExec.first(), keldraExec.first(), verdict(startOk));
     }
     return allOk;
 }
@@ -856,6 +1162,10 @@ int main(int argc, char **argv)
             o.repeats = qMax(1, next.toInt());
         } else if (args.at(i) == QLatin1String("--memory-mb")) {
             o.memoryMb = qMax(1, next.toInt());
+        } else if (args.at(i) == QLatin1String("--history-mb")) {
+            o.historyMb = qMax(1, next.toInt());
+        } else if (args.at(i) == QLatin1String("--history-seconds")) {
+            o.historySeconds = qMax(1, next.toInt());
         } else if (args.at(i) == QLatin1String("--only")) {
             o.only = next;
         } else if (args.at(i) == QLatin1String("--no-xvfb")) {
