@@ -192,12 +192,34 @@ class Line
     bool ok() const { return m_slave >= 0; }
     QString path() const { return m_path; }
 
-    // A child writes `bytes`: all at once, or in chunks of `chunk` bytes every `everyUs`.
-    pid_t write(const QByteArray &bytes, int chunk = 0, int everyUs = 0)
+    // A child that writes `bytes` once go() is called: all at once, or in chunks of `chunk`
+    // bytes every `everyUs`. Forked beforehand, since a fork copies this process's page tables,
+    // which takes longer the more the program holds.
+    struct Writer {
+        pid_t pid = -1;
+        int gate = -1;
+        void go()
+        {
+            const char start = 1;
+            if (::write(gate, &start, 1) != 1)
+                std::perror("writer gate");
+            ::close(gate);
+        }
+    };
+    Writer prepare(const QByteArray &bytes, int chunk = 0, int everyUs = 0)
     {
+        int gate[2];
+        if (::pipe(gate) != 0)
+            return {};
         const pid_t pid = ::fork();
-        if (pid != 0)
-            return pid;
+        if (pid != 0) {
+            ::close(gate[0]);
+            return {pid, gate[1]};
+        }
+        ::close(gate[1]);
+        char start;
+        if (::read(gate[0], &start, 1) != 1)
+            ::_exit(1);
         const char *data = bytes.constData();
         const qint64 size = bytes.size();
         timespec next{};
@@ -222,6 +244,12 @@ class Line
             }
         }
         ::_exit(0);
+    }
+    pid_t write(const QByteArray &bytes, int chunk = 0, int everyUs = 0)
+    {
+        Writer writer = prepare(bytes, chunk, everyUs);
+        writer.go();
+        return writer.pid;
     }
 
   private:
@@ -494,15 +522,15 @@ bool lineRateInto(Session &s, Line &line, int seconds, Share *share)
     const QByteArray data = boardText(qint64(LineRate) * seconds);
     const qint64 expected = buffer->size() + data.size() - data.count('\r');
     const QByteArray tail = stored(data.right(200)).toLatin1();
-    pid_t writer = -1;
+    Line::Writer writer = line.prepare(data, LineRate * ChunkMs / 1000, ChunkMs * 1000);
     bool all = false;
     *share = shareWhile([&] {
-        writer = line.write(data, LineRate * ChunkMs / 1000, ChunkMs * 1000);
+        writer.go();
         all = runUntil([&] { return buffer->size() >= expected; }, seconds * 1000 + 5000, 250);
         settle(300); // the last paced update
         return all;
     });
-    ::waitpid(writer, nullptr, 0);
+    ::waitpid(writer.pid, nullptr, 0);
     return all && buffer->size() == expected && buffer->endsWith(QLatin1String(tail));
 }
 
@@ -892,6 +920,7 @@ struct Options {
     int waitingMb = 8;
     int historyMb = 160;
     int historySeconds = 5;
+    QString route; // the history of one route alone: console or utility
     bool xvfb = true;
     // One part alone: floods, unbroken, presses, bursts, line, history, memory, startup.
     QString only;
@@ -1057,6 +1086,8 @@ bool runAll(Line &line, const Options &o)
                     "fresh, then after %d MB, in one session (load %.1f)\n",
                     o.repeats > 2 ? 2 : o.repeats, o.historySeconds, o.historyMb, loadAverage());
         for (const auto &route : {routes[0], routes[1]}) {
+            if (!o.route.isEmpty() && o.route != QLatin1String(route.name))
+                continue;
             const bool ok = historyOf(line, route.name, route.page, o.historyMb, o.historySeconds,
                                       std::min(o.repeats, 2));
             allOk = allOk && ok;
@@ -1166,6 +1197,8 @@ int main(int argc, char **argv)
             o.historyMb = qMax(1, next.toInt());
         } else if (args.at(i) == QLatin1String("--history-seconds")) {
             o.historySeconds = qMax(1, next.toInt());
+        } else if (args.at(i) == QLatin1String("--route")) {
+            o.route = next;
         } else if (args.at(i) == QLatin1String("--only")) {
             o.only = next;
         } else if (args.at(i) == QLatin1String("--no-xvfb")) {

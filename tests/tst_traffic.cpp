@@ -68,6 +68,7 @@ class TestTraffic : public QObject
     void scrollBarRepaintsWhenItsHandleMoves();
     void receiveBufferSearchesItsTextAndTheBytesAfterIt_data();
     void receiveBufferSearchesItsTextAndTheBytesAfterIt();
+    void receiveBufferFindsLettersInEitherCaseAsTheToolkitDoes();
     void paneSizeIsItsTextsAfterEveryChange_data();
     void paneSizeIsItsTextsAfterEveryChange();
 
@@ -449,6 +450,35 @@ void TestTraffic::receiveBufferSearchesItsTextAndTheBytesAfterIt()
     QCOMPARE(buffer->endsWith(QLatin1String(latin1), Qt::CaseInsensitive), endsWith);
     QCOMPARE(buffer->contains(QLatin1String(latin1)), false); // another case
     QCOMPARE(buffer->lastCharacter(), int(buffer->text().back().unicode()));
+}
+
+void TestTraffic::receiveBufferFindsLettersInEitherCaseAsTheToolkitDoes()
+{
+    // Every received byte value against every character looked for, in a text of its own and in
+    // the received bytes, as QLatin1String::contains() finds it, letter case ignored or not.
+    ReceivePane *buffer = traffic()->buffer();
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const QLatin1String text(&byte, 1);
+        for (const bool received : {false, true}) {
+            buffer->setText(received ? QString() : QString(QChar(b)));
+            if (received && b != '\r')
+                receive(QByteArray(1, byte));
+            else if (received)
+                continue; // a CR is not kept
+            for (int n = 1; n < 256; ++n) {
+                const char c = char(n);
+                const QLatin1String s(&c, 1);
+                for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                    if (buffer->contains(s, cs) != text.contains(s, cs))
+                        QFAIL(qPrintable(QStringLiteral("byte %1, looked for %2, case %3")
+                                             .arg(b)
+                                             .arg(n)
+                                             .arg(int(cs))));
+                }
+            }
+        }
+    }
 }
 
 void TestTraffic::paneSizeIsItsTextsAfterEveryChange_data()

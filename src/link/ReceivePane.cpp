@@ -9,6 +9,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -16,6 +17,33 @@ namespace
 constexpr int MarkLines = 64;
 // Sixteen byte values to a line of the hex pane, as in a dump.
 constexpr int HexEntriesPerLine = 16;
+
+char asciiFolded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// Whether `text` holds `s`, as QLatin1String::contains() tells, without its copy of the text
+// in UTF-16 first. The toolkit folds no Latin-1 character but the ASCII letters onto an ASCII
+// one, so for an ASCII `s` folding the ASCII letters alone finds the same.
+bool holds(QLatin1String text, QLatin1String s, Qt::CaseSensitivity cs)
+{
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (cs == Qt::CaseSensitive) {
+        const std::boyer_moore_horspool_searcher exact(s.begin(), s.end());
+        return std::search(text.begin(), text.end(), exact) != text.end();
+    }
+    if (!std::all_of(s.begin(), s.end(), ascii))
+        return text.contains(s, cs);
+    struct Hash {
+        size_t operator()(char c) const { return static_cast<unsigned char>(asciiFolded(c)); }
+    };
+    struct Equal {
+        bool operator()(char a, char b) const { return asciiFolded(a) == asciiFolded(b); }
+    };
+    const std::boyer_moore_horspool_searcher folded(s.begin(), s.end(), Hash(), Equal());
+    return std::search(text.begin(), text.end(), folded) != text.end();
+}
 
 } // namespace
 
@@ -258,13 +286,13 @@ bool ReceivePane::contains(QLatin1String s, Qt::CaseSensitivity cs, qint64 from)
     const QLatin1String own = QLatin1String(m_own).sliced(ownFrom);
     const qint64 receivedFrom = from - ownFrom;
     const QLatin1String rest(received.data() + receivedFrom, received.size() - receivedFrom);
-    if (own.contains(s, cs) || rest.contains(s, cs))
+    if (holds(own, s, cs) || holds(rest, s, cs))
         return true;
     // Where the own text meets the received bytes.
     const qint64 reach = s.size() - 1;
     const QByteArray seam = QByteArray(own.right(reach).data(), std::min(reach, own.size()))
                                 .append(rest.data(), std::min(reach, rest.size()));
-    return QLatin1String(seam).contains(s, cs);
+    return holds(QLatin1String(seam), s, cs);
 }
 
 void ReceivePane::setText(const QString &text)
