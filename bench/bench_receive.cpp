@@ -66,6 +66,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTabBar>
 #include <QTimer>
 
@@ -544,45 +545,6 @@ bool lineRateInto(Session &s, Line &line, int seconds, Share *share)
     return all && buffer->size() == expected && buffer->endsWith(QLatin1String(tail));
 }
 
-struct HistoryFigures {
-    double lineHidden = 0;
-    double lineShown = 0;
-    double idle = 0;
-    double xLineShown = -1;
-    bool intact = true;
-};
-
-// The line rate with the traffic window hidden and shown (the lowest of `repeats` runs of
-// `seconds` each), then a quiet line for two of the banner watch's periods; the traffic window
-// is shown at the end.
-HistoryFigures historyFigures(Session &s, Line &line, int seconds, int repeats, int idleSeconds)
-{
-    QCheckBox *traffic = s.window->ctl<QCheckBox>(QStringLiteral("CheckBox1"));
-    HistoryFigures f;
-    for (const bool shown : {false, true}) {
-        traffic->setChecked(shown);
-        // A pane shown again catches up with what arrived while it was hidden first.
-        runUntil([&] { return !shown || s.caughtUp(); }, 120000, 20);
-        settle(500);
-        double lowest = -1;
-        for (int run = 0; run < repeats; ++run) {
-            Share share;
-            f.intact = lineRateInto(s, line, seconds, &share) && f.intact;
-            if (lowest < 0 || share.percent < lowest) {
-                lowest = share.percent;
-                if (shown)
-                    f.xLineShown = share.xServerPercent;
-            }
-        }
-        (shown ? f.lineShown : f.lineHidden) = lowest;
-    }
-    f.idle = shareWhile([&] {
-                 settle(idleSeconds * 1000);
-                 return true;
-             }).percent;
-    return f;
-}
-
 struct Spell {
     int clicks = 0;
     int handled = 0;
@@ -641,74 +603,6 @@ Spell clickSpell(Session &s, int page, int seconds)
     if (!latencies.isEmpty())
         result.worstMs = *std::max_element(latencies.cbegin(), latencies.cend());
     return result;
-}
-
-// One route's history: the figures fresh, a flood of `mb` with the traffic window hidden, the
-// figures again, and the quiet spell with its clicks.
-bool historyOf(Line &line, const char *name, int page, int mb, int seconds, int repeats)
-{
-    constexpr int IdleSeconds = 10; // two ticks of the banner watch
-    constexpr int SpellSeconds = 30;
-    Session s(line, page, false);
-    settle(500);
-    const HistoryFigures fresh = historyFigures(s, line, seconds, repeats, IdleSeconds);
-
-    s.window->ctl<QCheckBox>(QStringLiteral("CheckBox1"))->setChecked(false);
-    ReceivePane *buffer = s.window->session().receiveBuffer();
-    Console *console = s.window->findChild<Console *>();
-    const QByteArray data = boardText(qint64(mb * MB));
-    const qint64 expected = buffer->size() + data.size() - data.count('\r');
-    QElapsedTimer clock;
-    clock.start();
-    const double cpu0 = processCpuSeconds();
-    const pid_t writer = line.write(data);
-    const bool all = runUntil(
-        [&] { return buffer->size() >= expected && !console->mirror()->isPending(); }, 900000, 20);
-    const double floodCpu = processCpuSeconds() - cpu0;
-    const double floodWall = double(clock.nsecsElapsed()) * 1e-9;
-    ::waitpid(writer, nullptr, 0);
-    const bool floodIntact = all && buffer->size() == expected &&
-                             buffer->endsWith(QLatin1String(stored(data.right(200)).toLatin1()));
-    std::printf("%-8s %d MB received in %.1f s (%.1f CPU s), traffic window hidden, intact %s\n",
-                name, mb, floodWall, floodCpu, floodIntact ? "yes" : "NO");
-    std::fflush(stdout);
-    settle(1000);
-
-    const HistoryFigures after = historyFigures(s, line, seconds, repeats, IdleSeconds);
-    const Spell spell = clickSpell(s, page, SpellSeconds);
-
-    bool allOk = floodIntact && fresh.intact && after.intact;
-    const auto ratioRow = [&](const char *label, double before, double now) {
-        const double ratio = before > 0 ? now / before : 0;
-        const bool ok = before > 0 && ratio <= 1.2;
-        allOk = allOk && ok;
-        std::printf("%-8s %-32s fresh %.2f %%, after %d MB %.2f %%: %.2f times (bound 1.2)  %s\n",
-                    name, label, before, mb, now, ratio, verdict(ok));
-    };
-    ratioRow("line rate, traffic window hidden:", fresh.lineHidden, after.lineHidden);
-    ratioRow("line rate, traffic window shown:", fresh.lineShown, after.lineShown);
-    if (fresh.xLineShown >= 0)
-        std::printf("%-8s %-32s X server fresh %.2f %%, after %.2f %%\n", name, "",
-                    fresh.xLineShown, after.xLineShown);
-    // On a nearly idle machine each wake-up costs more, and a fresh quiet line alone comes to
-    // more than 0.2 %: there what counts is that the history adds nothing to it.
-    const bool idleOk = after.idle <= 0.2 || after.idle <= 1.2 * fresh.idle;
-    allOk = allOk && idleOk;
-    std::printf("%-8s %-32s fresh %.2f %%, after %d MB %.2f %% of a core (bound 0.2 %%, or 1.2 "
-                "times fresh)  %s\n",
-                name, "quiet line, traffic window shown:", fresh.idle, mb, after.idle,
-                verdict(idleOk));
-    const bool spellOk =
-        spell.handled >= spell.clicks - 1 && spell.worstMs <= 50 && spell.longestStallMs <= 50;
-    allOk = allOk && spellOk;
-    std::printf("%-8s %d s quiet after %d MB: %d clicks of %d handled, worst %.1f ms, longest "
-                "stall %.1f ms (bound 50 ms)  %s\n",
-                name, SpellSeconds, mb, spell.handled, spell.clicks, spell.worstMs,
-                spell.longestStallMs, verdict(spellOk));
-    if (!(fresh.intact && after.intact))
-        std::printf("%-8s the line rate's bytes did not all arrive intact  MISSED\n", name);
-    std::fflush(stdout);
-    return allOk;
 }
 
 // ---- Runs in a fresh process, so that what earlier runs left in the heap does not count.
@@ -800,6 +694,189 @@ int childStartup(int argc, char **argv, bool bare)
     FirstPaint probe(window);
     window->installEventFilter(&probe);
     return app.run();
+}
+
+// One session of the history part, in a process of its own: it receives `mb` first (none for
+// the fresh one), then measures what its parent asks for on its standard input, a line each,
+// and answers with a line: "hidden" and "shown" the line rate with the traffic window so,
+// "idle" a quiet line, "spell" the quiet spell with its clicks.
+int childHistory(Line &line, int page, int mb, int seconds)
+{
+    constexpr int IdleSeconds = 10; // two ticks of the banner watch
+    constexpr int SpellSeconds = 30;
+    Session s(line, page, false);
+    settle(500);
+    if (mb > 0) {
+        ReceivePane *buffer = s.window->session().receiveBuffer();
+        Console *console = s.window->findChild<Console *>();
+        const QByteArray data = boardText(qint64(mb * MB));
+        const qint64 expected = buffer->size() + data.size() - data.count('\r');
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu0 = processCpuSeconds();
+        const pid_t writer = line.write(data);
+        const bool all =
+            runUntil([&] { return buffer->size() >= expected && !console->mirror()->isPending(); },
+                     900000, 20);
+        const double cpu = processCpuSeconds() - cpu0;
+        const double wall = double(clock.nsecsElapsed()) * 1e-9;
+        ::waitpid(writer, nullptr, 0);
+        const bool intact = all && buffer->size() == expected &&
+                            buffer->endsWith(QLatin1String(stored(data.right(200)).toLatin1()));
+        std::printf("%.2f %.2f %d\n", wall, cpu, intact ? 1 : 0);
+    } else {
+        std::printf("0 0 1\n");
+    }
+    std::fflush(stdout);
+    settle(1000);
+
+    QCheckBox *traffic = s.window->ctl<QCheckBox>(QStringLiteral("CheckBox1"));
+    QByteArray pending;
+    QSocketNotifier commands(0, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+        commands.setEnabled(false);
+        char chunk[256];
+        const ssize_t n = ::read(0, chunk, sizeof chunk);
+        if (n <= 0)
+            QCoreApplication::exit(0);
+        pending.append(chunk, std::max<ssize_t>(n, 0));
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            const QByteArray command = pending.left(end);
+            pending.remove(0, end + 1);
+            if (command == "hidden" || command == "shown") {
+                const bool shown = command == "shown";
+                if (traffic->isChecked() != shown) {
+                    traffic->setChecked(shown);
+                    // A pane shown again catches up with what arrived while it was hidden.
+                    runUntil([&] { return !shown || s.caughtUp(); }, 120000, 20);
+                    settle(500);
+                }
+                Share share;
+                const bool intact = lineRateInto(s, line, seconds, &share);
+                std::printf("%.4f %.4f %d\n", share.percent, share.xServerPercent, intact ? 1 : 0);
+            } else if (command == "idle") {
+                const Share share = shareWhile([] {
+                    settle(IdleSeconds * 1000);
+                    return true;
+                });
+                std::printf("%.4f\n", share.percent);
+            } else if (command == "spell") {
+                const Spell spell = clickSpell(s, page, SpellSeconds);
+                std::printf("%d %d %.2f %.2f\n", spell.clicks, spell.handled, spell.worstMs,
+                            spell.longestStallMs);
+            } else {
+                QCoreApplication::exit(0);
+                return;
+            }
+            std::fflush(stdout);
+        }
+        commands.setEnabled(true);
+    });
+    return QCoreApplication::exec();
+}
+
+// The history of one route: a fresh session and one that has received `mb`, each in a process
+// of its own, measured in turns, so that the machine's load, which moves over minutes, weighs
+// on both alike.
+bool historyOf(const char *name, int page, int mb, int seconds, int repeats)
+{
+    struct Child {
+        QProcess process;
+        QStringList ask(const QByteArray &command)
+        {
+            process.write(command + '\n');
+            return answer();
+        }
+        QStringList answer()
+        {
+            while (!process.canReadLine())
+                if (!process.waitForReadyRead(300000))
+                    return {};
+            return QString::fromLocal8Bit(process.readLine()).trimmed().split(QLatin1Char(' '));
+        }
+    };
+    Child fresh;
+    Child long_;
+    for (auto [child, size] : {std::pair{&fresh, 0}, std::pair{&long_, mb}}) {
+        child->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child->process.start(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--child-history"), QString::number(page),
+                              QString::number(size), QString::number(seconds)});
+    }
+    const QStringList freshReady = fresh.answer();
+    const QStringList flood = long_.answer();
+    bool allOk = freshReady.size() == 3 && flood.size() == 3;
+    const bool floodIntact = flood.value(2) == QLatin1String("1");
+    std::printf("%-8s %d MB received in %s s (%s CPU s), traffic window hidden, intact %s\n", name,
+                mb, qPrintable(flood.value(0)), qPrintable(flood.value(1)),
+                floodIntact ? "yes" : "NO");
+    std::fflush(stdout);
+    allOk = allOk && floodIntact;
+
+    // The lowest of the runs of each, the two taking turns.
+    bool intact = true;
+    const auto lowest = [&](const QByteArray &command, double *freshX = nullptr,
+                            double *longX = nullptr) {
+        std::pair<double, double> best{-1, -1};
+        for (int run = 0; run < repeats; ++run) {
+            for (const bool isFresh : {true, false}) {
+                const QStringList got = (isFresh ? fresh : long_).ask(command);
+                const double percent = got.value(0, QStringLiteral("-1")).toDouble();
+                if (command != "idle")
+                    intact = intact && got.value(2) == QLatin1String("1");
+                double &b = isFresh ? best.first : best.second;
+                if (b < 0 || percent < b) {
+                    b = percent;
+                    if (double *x = isFresh ? freshX : longX)
+                        *x = got.value(1).toDouble();
+                }
+            }
+        }
+        return best;
+    };
+    const auto ratioRow = [&](const char *label, std::pair<double, double> f) {
+        const double ratio = f.first > 0 ? f.second / f.first : 0;
+        const bool ok = f.first > 0 && ratio <= 1.2;
+        allOk = allOk && ok;
+        std::printf("%-8s %-32s fresh %.2f %%, after %d MB %.2f %%: %.2f times (bound 1.2)  %s\n",
+                    name, label, f.first, mb, f.second, ratio, verdict(ok));
+        std::fflush(stdout);
+    };
+    ratioRow("line rate, traffic window hidden:", lowest("hidden"));
+    double freshX = -1, longX = -1;
+    ratioRow("line rate, traffic window shown:", lowest("shown", &freshX, &longX));
+    if (freshX >= 0)
+        std::printf("%-8s %-32s X server fresh %.2f %%, after %.2f %%\n", name, "", freshX, longX);
+    // On a nearly idle machine each wake-up costs more, and a fresh quiet line alone comes to
+    // more than 0.2 %: there what counts is that the history adds nothing to it.
+    const std::pair<double, double> idle = lowest("idle");
+    const bool idleOk = idle.second >= 0 && (idle.second <= 0.2 || idle.second <= 1.2 * idle.first);
+    allOk = allOk && idleOk;
+    std::printf("%-8s %-32s fresh %.2f %%, after %d MB %.2f %% of a core (bound 0.2 %%, or 1.2 "
+                "times fresh)  %s\n",
+                name, "quiet line, traffic window shown:", idle.first, mb, idle.second,
+                verdict(idleOk));
+    const QStringList spell = long_.ask("spell");
+    const int clicks = spell.value(0).toInt();
+    const int handled = spell.value(1).toInt();
+    const double worst = spell.value(2).toDouble();
+    const double stall = spell.value(3).toDouble();
+    const bool spellOk = spell.size() == 4 && handled >= clicks - 1 && worst <= 50 && stall <= 50;
+    allOk = allOk && spellOk;
+    std::printf("%-8s 30 s quiet after %d MB: %d clicks of %d handled, worst %.1f ms, longest "
+                "stall %.1f ms (bound 50 ms)  %s\n",
+                name, mb, handled, clicks, worst, stall, verdict(spellOk));
+    if (!intact)
+        std::printf("%-8s the line rate's bytes did not all arrive intact  MISSED\n", name);
+    allOk = allOk && intact;
+    std::fflush(stdout);
+    for (Child *child : {&fresh, &long_}) {
+        child->process.write("quit\n");
+        child->process.closeWriteChannel();
+        if (!child->process.waitForFinished(30000))
+            child->process.kill();
+    }
+    return allOk;
 }
 
 // Runs this program again with `args`; gives back what it printed, "" when it failed.
@@ -1096,12 +1173,13 @@ bool runAll(Line &line, const Options &o)
     }
     if (o.runs("history")) {
         std::printf("\nHistory: the line rate (lowest of %d runs of %d s) and a quiet line (10 s) "
-                    "fresh, then after %d MB, in one session (load %.1f)\n",
+                    "fresh and after %d MB, two sessions in processes of their own taking turns "
+                    "(load %.1f)\n",
                     o.repeats > 2 ? 2 : o.repeats, o.historySeconds, o.historyMb, loadAverage());
         for (const auto &route : {routes[0], routes[1]}) {
             if (!o.route.isEmpty() && o.route != QLatin1String(route.name))
                 continue;
-            const bool ok = historyOf(line, route.name, route.page, o.historyMb, o.historySeconds,
+            const bool ok = historyOf(route.name, route.page, o.historyMb, o.historySeconds,
                                       std::min(o.repeats, 2));
             allOk = allOk && ok;
         }
@@ -1224,6 +1302,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 2;
     }
+    if (args.size() == 5 && args.at(1) == QLatin1String("--child-history"))
+        return childHistory(line, args.at(2).toInt(), args.at(3).toInt(), args.at(4).toInt());
     if (args.size() == 4 && args.at(1) == QLatin1String("--child-memory"))
         return childMemory(line, args.at(2).toInt(), args.at(3).toInt());
     if (args.size() == 4 && args.at(1) == QLatin1String("--child-waiting"))
