@@ -1,7 +1,9 @@
 #include "support/LinkProbe.h"
 #include "support/TestWindow.h"
 
+#include "link/ReceivePane.h"
 #include "link/SerialLink.h"
+#include "link/Session.h"
 #include "link/TextPane.h"
 
 #include <QTimer>
@@ -40,6 +42,8 @@ class TestSlowdown : public QObject
     void runningTimersRunOnAndStoppedOnesStayStopped();
     void watchGoesOnWhileNoBannerIsThereAtATick();
     void bannerHeldBackOnABoardPageIsFoundLater();
+    void eachLookReadsWhatCameSinceTheLast_data();
+    void eachLookReadsWhatCameSinceTheLast();
 
   private:
     QTimer *timer(const char *name) { return m_t->timer(QLatin1String(name)); }
@@ -153,6 +157,76 @@ void TestSlowdown::bannerHeldBackOnABoardPageIsFoundLater()
     receive("\n"); // the next event reads the banner, oldest first
     tick(timer("Timer100"));
     QVERIFY(periodsAre(true));
+}
+
+void TestSlowdown::eachLookReadsWhatCameSinceTheLast_data()
+{
+    // Steps: "r" and bytes received, "t" a tick of the watch, "c" a feature empties the receive
+    // buffer, "s" and a text it sets it to, "e" and from,to,text a user edit.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("stretched");
+    QTest::newRow("split between two looks")
+        << QStringList{"rMMBasic\r\nDuinomite BAS", "t", "rIC Version 3.2", "t"} << true;
+    QTest::newRow("split, other letter case")
+        << QStringList{"rDUINOMITE BASIC VER", "t", "rSION", "t"} << true;
+    QTest::newRow("one character left for the next look")
+        << QStringList{"rDM-BASIC USB CONSOL", "t", "rE", "t"} << true;
+    QTest::newRow("the longest, its last character in the second look")
+        << QStringList{"r" + QString(100, 'x') + "Duinomite BASIC Versio", "t", "rn", "t"} << true;
+    QStringList everyCharacter{"r" + QString(100, 'x'), "t"};
+    for (const char c : QByteArray("Olimex Port By Dovic"))
+        everyCharacter << QStringLiteral("r") + QLatin1Char(c) << QStringLiteral("t");
+    QTest::newRow("a look after every character") << everyCharacter << true;
+    QTest::newRow("split between two looks after a clear")
+        << QStringList{"rno banner here", "t", "c", "rOlimex Po", "t", "rrt By Dovic", "t"} << true;
+    QTest::newRow("after a clear, a shorter text than was looked at")
+        << QStringList{"r" + QString(200, 'x'), "t", "c", "rDuinomite BASIC Version", "t"} << true;
+    QTest::newRow("set by a feature to a text that holds one")
+        << QStringList{"r" + QString(200, 'x'), "t", "sDuinomite BASIC Version", "t"} << true;
+    QTest::newRow("a feature's text completed by the board")
+        << QStringList{"t", "sDM-BASIC", "t", "r USB CONSOLE", "t"} << true;
+    QTest::newRow("completed by a user edit at its end")
+        << QStringList{"rDuinomite BASIC Versio", "t", "e22,22,n", "t"} << true;
+    QTest::newRow("completed by a user edit within what was looked at")
+        << QStringList{"rxDuinomite BASIC *Version" + QString(100, 'y'), "t", "e17,18,", "t"}
+        << true;
+    QTest::newRow("its first half emptied away before the second came")
+        << QStringList{"rDuinomite BA", "t", "c", "rSIC Version", "t"} << false;
+    QTest::newRow("emptied away before its look")
+        << QStringList{"rDuinomite BASIC Version", "c", "t", "rxyz", "t"} << false;
+    QTest::newRow("broken by a user edit before its look")
+        << QStringList{"rDuinomite BASIC Version", "e9,10,-", "t"} << false;
+}
+
+void TestSlowdown::eachLookReadsWhatCameSinceTheLast()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, stretched);
+    ReceivePane *buffer = m_t->receiveBuffer();
+    for (const QString &step : steps) {
+        const QString arg = step.mid(1);
+        switch (step.at(0).unicode()) {
+        case 'r':
+            receive(arg.toLatin1());
+            break;
+        case 't':
+            tick(timer("Timer100"));
+            break;
+        case 'c':
+            m_t->window().session().sendAfresh(QString());
+            break;
+        case 's':
+            buffer->setText(arg);
+            break;
+        default: {
+            const QStringList edit = arg.split(QLatin1Char(','));
+            buffer->replace(edit.at(0).toInt(), edit.at(1).toInt(), edit.at(2));
+            break;
+        }
+        }
+    }
+    QVERIFY(periodsAre(stretched));
+    QCOMPARE(timer("Timer100")->isActive(), !stretched);
 }
 
 QTEST_MAIN(TestSlowdown)

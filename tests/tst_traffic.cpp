@@ -3,6 +3,7 @@
 
 #include "app/MenuBar1.h"
 #include "link/DebugWindow.h"
+#include "link/Session.h"
 #include "link/TextPane.h"
 #include "ui/DisplayLines.h"
 #include "ui/PaneView.h"
@@ -67,6 +68,9 @@ class TestTraffic : public QObject
     void scrollBarRepaintsWhenItsHandleMoves();
     void receiveBufferSearchesItsTextAndTheBytesAfterIt_data();
     void receiveBufferSearchesItsTextAndTheBytesAfterIt();
+    void receiveBufferFindsLettersInEitherCaseAsTheToolkitDoes();
+    void paneSizeIsItsTextsAfterEveryChange_data();
+    void paneSizeIsItsTextsAfterEveryChange();
 
   private:
     Window1 &w() { return m_t->window(); }
@@ -444,6 +448,103 @@ void TestTraffic::receiveBufferSearchesItsTextAndTheBytesAfterIt()
     QCOMPARE(buffer->endsWith(QLatin1String(latin1), Qt::CaseInsensitive), endsWith);
     QCOMPARE(buffer->contains(QLatin1String(latin1)), false); // another case
     QCOMPARE(buffer->lastCharacter(), int(buffer->text().back().unicode()));
+}
+
+void TestTraffic::receiveBufferFindsLettersInEitherCaseAsTheToolkitDoes()
+{
+    // Every received byte value against every character looked for, in a text of its own and in
+    // the received bytes, as QLatin1String::contains() finds it, letter case ignored or not.
+    ReceivePane *buffer = traffic()->buffer();
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const QLatin1String text(&byte, 1);
+        for (const bool received : {false, true}) {
+            buffer->setText(received ? QString() : QString(QChar(b)));
+            if (received && b != '\r')
+                receive(QByteArray(1, byte));
+            else if (received)
+                continue; // a CR is not kept
+            for (int n = 1; n < 256; ++n) {
+                const char c = char(n);
+                const QLatin1String s(&c, 1);
+                for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                    if (buffer->contains(s, cs) != text.contains(s, cs))
+                        QFAIL(qPrintable(QStringLiteral("byte %1, looked for %2, case %3")
+                                             .arg(b)
+                                             .arg(n)
+                                             .arg(int(cs))));
+                }
+            }
+        }
+    }
+}
+
+void TestTraffic::paneSizeIsItsTextsAfterEveryChange_data()
+{
+    // Steps, each applied to both receive panes where it can be: "r" and bytes received, "C"
+    // the two CLR buttons, "c" a feature empties them, "s" and a text set, "k" and keys typed
+    // at the third character, "e" and from,to,text an edit replacing characters.
+    QTest::addColumn<QList<QByteArray>>("steps");
+    QByteArray everyValue;
+    for (int i = 0; i < 256; ++i)
+        everyValue += char(i);
+    QTest::newRow("bytes of every value") << QList<QByteArray>{"r" + everyValue};
+    QTest::newRow("bytes, CLR, bytes")
+        << QList<QByteArray>{"rab\n\x01\x0f\x10", "C", "r\xff\x00z", "C", "C"};
+    QTest::newRow("emptied by a feature, then bytes")
+        << QList<QByteArray>{"r" + everyValue, "c", "r\x05\x50\n", "c"};
+    QTest::newRow("set to a text, then bytes")
+        << QList<QByteArray>{"r\x0a\x0b", "sA B\nC", "r\x0c\xc0", "s", "r\x01"};
+    QTest::newRow("typed into, then bytes")
+        << QList<QByteArray>{"rabcdef\x02", "kXY", "r\x03\x30", "k\b\b\b", "r0"};
+    QTest::newRow("replaced, then bytes") << QList<QByteArray>{
+        "r" + everyValue, "e1,40,xyz", "r\x04", "e0,2,", "e5,5,q", "e0,999,", "r\x40\x04"};
+}
+
+void TestTraffic::paneSizeIsItsTextsAfterEveryChange()
+{
+    QFETCH(QList<QByteArray>, steps);
+    checkBox()->click(); // shown, so that keys can be typed into the panes
+    const QList<ReceivePane *> panes{traffic()->buffer(), traffic()->hexBuffer()};
+    for (const QByteArray &step : steps) {
+        const QByteArray arg = step.mid(1);
+        switch (step.at(0)) {
+        case 'r':
+            receive(arg);
+            break;
+        case 'C':
+            traffic()->findChild<QPushButton *>("BevelButton1")->click();
+            traffic()->findChild<QPushButton *>("BevelButton2")->click();
+            break;
+        case 'c':
+            w().session().sendAfresh(QString());
+            traffic()->hexBuffer()->clear();
+            break;
+        case 's':
+            for (ReceivePane *pane : panes)
+                pane->setText(QString::fromLatin1(arg));
+            break;
+        case 'k':
+            for (ReceivePane *pane : panes) {
+                pane->flush();
+                pane->view()->setCaretPosition(3);
+                QTest::keyClicks(pane->view(), QString::fromLatin1(arg));
+            }
+            break;
+        default: {
+            const QList<QByteArray> edit = arg.split(',');
+            for (ReceivePane *pane : panes)
+                pane->replace(edit.at(0).toInt(), edit.at(1).toInt(), edit.at(2));
+            break;
+        }
+        }
+        for (ReceivePane *pane : panes)
+            QVERIFY2(pane->size() == pane->text().size(),
+                     qPrintable(QStringLiteral("%1 after \"%2\": %3, its text %4")
+                                    .arg(pane->view()->objectName(), QString::fromLatin1(step))
+                                    .arg(pane->size())
+                                    .arg(pane->text().size())));
+    }
 }
 
 QTEST_MAIN(TestTraffic)

@@ -6,10 +6,21 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
-const char *const Banners[] = {"Duinomite BASIC Version", "Olimex Port By Dovic",
-                               "DM-BASIC USB CONSOLE"};
+constexpr const char *Banners[] = {"Duinomite BASIC Version", "Olimex Port By Dovic",
+                                   "DM-BASIC USB CONSOLE"};
+
+constexpr qint64 longestBanner()
+{
+    qint64 longest = 0;
+    for (const char *banner : Banners)
+        longest = std::max<qint64>(longest, std::char_traits<char>::length(banner));
+    return longest;
+}
 
 struct Stretch {
     const char *timer;
@@ -34,10 +45,20 @@ void DuinoMiteWatch::Timer100_Action()
     // The periods are stretched once per run, however often a tick comes.
     if (m_stretched)
         return;
-    const ReceivePane *received = m_session.receiveBuffer();
+    ReceivePane *received = m_session.receiveBuffer();
+    if (received != m_received) {
+        m_received = received;
+        m_looked = 0;
+        connect(received, &ReceivePane::rewritten, this,
+                [this](qint64 keptBefore) { m_looked = std::min(m_looked, keptBefore); });
+    }
+    // A banner not found before lies at least partly in what is new.
+    const qint64 size = received->size();
+    const qint64 from = std::max<qint64>(0, std::min(m_looked, size) - (longestBanner() - 1));
+    m_looked = size;
     bool found = false;
     for (const char *banner : Banners)
-        found = found || received->contains(QLatin1String(banner), Qt::CaseInsensitive);
+        found = found || received->contains(QLatin1String(banner), Qt::CaseInsensitive, from);
     if (!found)
         return;
     for (const auto &[timer, factor] : m_stretches) {

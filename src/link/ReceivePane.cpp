@@ -9,6 +9,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -17,12 +18,39 @@ constexpr int MarkLines = 64;
 // Sixteen byte values to a line of the hex pane, as in a dump.
 constexpr int HexEntriesPerLine = 16;
 
+char asciiFolded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// Whether `text` holds `s`, as QLatin1String::contains() tells, without its copy of the text
+// in UTF-16 first. The toolkit folds no Latin-1 character but the ASCII letters onto an ASCII
+// one, so for an ASCII `s` folding the ASCII letters alone finds the same.
+bool holds(QLatin1String text, QLatin1String s, Qt::CaseSensitivity cs)
+{
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (cs == Qt::CaseSensitive) {
+        const std::boyer_moore_horspool_searcher exact(s.begin(), s.end());
+        return std::search(text.begin(), text.end(), exact) != text.end();
+    }
+    if (!std::all_of(s.begin(), s.end(), ascii))
+        return text.contains(s, cs);
+    struct Hash {
+        size_t operator()(char c) const { return static_cast<unsigned char>(asciiFolded(c)); }
+    };
+    struct Equal {
+        bool operator()(char a, char b) const { return asciiFolded(a) == asciiFolded(b); }
+    };
+    const std::boyer_moore_horspool_searcher folded(s.begin(), s.end(), Hash(), Equal());
+    return std::search(text.begin(), text.end(), folded) != text.end();
+}
+
 } // namespace
 
 ReceivePane::ReceivePane(Kind kind, ReceivedBytes &bytes, PaneView *view, QObject *parent)
     : QObject(parent), m_kind(kind), m_bytes(bytes), m_view(view),
       m_pacer(new UpdatePacer([this] { pacedFlush(); }, this)), m_start(bytes.end()),
-      m_breakEvery(kind == Hex ? HexEntriesPerLine : 0)
+      m_wideBefore(bytes.wideCount()), m_breakEvery(kind == Hex ? HexEntriesPerLine : 0)
 {
     m_bytes.addReader(&m_start);
     restart();
@@ -201,13 +229,11 @@ qint64 ReceivePane::lineAt(qint64 position)
 
 qint64 ReceivePane::size() const
 {
-    const QByteArrayView received = m_bytes.from(m_start);
-    qint64 n = m_own.size() + received.size();
-    if (m_kind == Hex) {
-        for (const char c : received)
-            n += 1 + (static_cast<unsigned char>(c) >= 16);
-    }
-    return n;
+    // Kept, not counted: this is asked on every update of the widget.
+    const qint64 received = m_bytes.end() - m_start;
+    if (m_kind == Text)
+        return m_own.size() + received;
+    return m_own.size() + 2 * received + (m_bytes.wideCount() - m_wideBefore);
 }
 
 QByteArray ReceivePane::latin1Text() const
@@ -240,38 +266,39 @@ int ReceivePane::lastCharacter() const
 
 bool ReceivePane::endsWith(QLatin1String s, Qt::CaseSensitivity cs) const
 {
-    if (m_kind == Hex)
-        return QLatin1String(latin1Text()).endsWith(s, cs);
-    const QByteArrayView received = m_bytes.from(m_start);
-    if (received.size() >= s.size())
-        return QLatin1String(received.data(), received.size()).endsWith(s, cs);
-    const QByteArray end = m_own.right(s.size() - received.size()).append(received);
+    // The last characters only, however long the text.
+    QByteArray end;
+    char chars[3];
+    for (qint64 unit = unitCount() - 1; unit >= 0 && end.size() < s.size(); --unit)
+        end.prepend(chars, unitCharacters(unit, chars));
     return QLatin1String(end).endsWith(s, cs);
 }
 
-bool ReceivePane::contains(QLatin1String s, Qt::CaseSensitivity cs) const
+bool ReceivePane::contains(QLatin1String s, Qt::CaseSensitivity cs, qint64 from) const
 {
+    from = std::clamp<qint64>(from, 0, size());
+    if (s.isEmpty())
+        return true;
+    if (m_kind == Hex)
+        return QLatin1String(latin1Text()).sliced(from).contains(s, cs);
     const QByteArrayView received = m_bytes.from(m_start);
-    if (m_kind == Hex || s.isEmpty())
-        return QLatin1String(latin1Text()).contains(s, cs);
-    const QLatin1String own(m_own);
-    const QLatin1String rest(received.data(), received.size());
-    if (own.contains(s, cs) || rest.contains(s, cs))
+    const qint64 ownFrom = std::min<qint64>(from, m_own.size());
+    const QLatin1String own = QLatin1String(m_own).sliced(ownFrom);
+    const qint64 receivedFrom = from - ownFrom;
+    const QLatin1String rest(received.data() + receivedFrom, received.size() - receivedFrom);
+    if (holds(own, s, cs) || holds(rest, s, cs))
         return true;
     // Where the own text meets the received bytes.
     const qint64 reach = s.size() - 1;
-    const QByteArray seam =
-        m_own.right(reach).append(received.first(std::min(reach, received.size())));
-    return QLatin1String(seam).contains(s, cs);
+    const QByteArray seam = QByteArray(own.right(reach).data(), std::min(reach, own.size()))
+                                .append(rest.data(), std::min(reach, rest.size()));
+    return holds(QLatin1String(seam), s, cs);
 }
 
 void ReceivePane::setText(const QString &text)
 {
-    m_own = text.toLatin1();
-    m_start = m_bytes.end();
-    m_bytes.release();
-    restart();
-    changed(true);
+    startAfresh(text.toLatin1());
+    emit rewritten(0);
 }
 
 void ReceivePane::replace(qint64 from, qint64 to, const QString &text)
@@ -281,8 +308,15 @@ void ReceivePane::replace(qint64 from, qint64 to, const QString &text)
     from = std::clamp<qint64>(from, 0, whole.size());
     to = std::clamp<qint64>(to, from, whole.size());
     whole.replace(from, to - from, text.toLatin1());
-    m_own = whole;
+    startAfresh(whole);
+    emit rewritten(from);
+}
+
+void ReceivePane::startAfresh(const QByteArray &own)
+{
+    m_own = own;
     m_start = m_bytes.end();
+    m_wideBefore = m_bytes.wideCount();
     m_bytes.release();
     restart();
     changed(true);

@@ -29,7 +29,9 @@ class ReceivePane : public QObject, public LineSource
     // The last character, -1 when the text is empty.
     int lastCharacter() const;
     bool endsWith(QLatin1String s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
-    bool contains(QLatin1String s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    // Whether `s` is in the text from the character at `from` on.
+    bool contains(QLatin1String s, Qt::CaseSensitivity cs = Qt::CaseSensitive,
+                  qint64 from = 0) const;
 
     // Characters beyond Latin-1 cannot be received and are stored as "?".
     void setText(const QString &text);
@@ -46,6 +48,11 @@ class ReceivePane : public QObject, public LineSource
     Line line(qint64 index) override;
     qint64 lineAt(qint64 position) override;
     void replace(qint64 from, qint64 to, const QString &text) override;
+
+  signals:
+    // The text was set or edited: its characters before `keptBefore` are as they were, the
+    // rest may differ. Bytes added at the end do not count as a rewrite.
+    void rewritten(qint64 keptBefore);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,6 +75,7 @@ class ReceivePane : public QObject, public LineSource
     void index();
     void lineEnded();
     void restart();
+    void startAfresh(const QByteArray &own);
     void changed(bool anywhere = false);
     void pacedFlush();
     QByteArray latin1Text() const;
@@ -77,7 +85,8 @@ class ReceivePane : public QObject, public LineSource
     PaneView *m_view;
     UpdatePacer *m_pacer;
     QByteArray m_own;
-    qint64 m_start = 0; // the first received byte of this pane
+    qint64 m_start = 0;      // the first received byte of this pane
+    qint64 m_wideBefore = 0; // the received bytes' wideCount() at m_start
     int m_breakEvery = 0;
 
     QVector<Walk> m_marks; // the start of every MarkLines-th display line

@@ -10,8 +10,15 @@
 class ReceivedBytes
 {
   public:
-    void append(char byte) { m_bytes.append(byte); }
+    void append(char byte)
+    {
+        m_bytes.append(byte);
+        m_wide += static_cast<unsigned char>(byte) >= 16;
+    }
     qint64 end() const { return m_base + m_bytes.size(); }
+    // How many bytes ever appended have a two-digit hexadecimal entry: a pane's size is kept
+    // from it, so that it need not count them.
+    qint64 wideCount() const { return m_wide; }
     char at(qint64 position) const { return m_bytes.at(position - m_base); }
     // The bytes from `position` to the end.
     QByteArrayView from(qint64 position) const
@@ -27,5 +34,6 @@ class ReceivedBytes
   private:
     QByteArray m_bytes;
     qint64 m_base = 0; // the position of m_bytes[0]
+    qint64 m_wide = 0;
     QVector<const qint64 *> m_readers;
 };
