@@ -69,8 +69,8 @@ class TestTraffic : public QObject
     void receiveBufferSearchesItsTextAndTheBytesAfterIt_data();
     void receiveBufferSearchesItsTextAndTheBytesAfterIt();
     void receiveBufferFindsLettersInEitherCaseAsTheToolkitDoes();
-    void paneSizeIsItsTextsAfterEveryChange_data();
-    void paneSizeIsItsTextsAfterEveryChange();
+    void paneSizeAndTextFromAfterEveryChange_data();
+    void paneSizeAndTextFromAfterEveryChange();
 
   private:
     Window1 &w() { return m_t->window(); }
@@ -479,7 +479,7 @@ void TestTraffic::receiveBufferFindsLettersInEitherCaseAsTheToolkitDoes()
     }
 }
 
-void TestTraffic::paneSizeIsItsTextsAfterEveryChange_data()
+void TestTraffic::paneSizeAndTextFromAfterEveryChange_data()
 {
     // Steps, each applied to both receive panes where it can be: "r" and bytes received, "C"
     // the two CLR buttons, "c" a feature empties them, "s" and a text set, "k" and keys typed
@@ -501,7 +501,7 @@ void TestTraffic::paneSizeIsItsTextsAfterEveryChange_data()
         "r" + everyValue, "e1,40,xyz", "r\x04", "e0,2,", "e5,5,q", "e0,999,", "r\x40\x04"};
 }
 
-void TestTraffic::paneSizeIsItsTextsAfterEveryChange()
+void TestTraffic::paneSizeAndTextFromAfterEveryChange()
 {
     QFETCH(QList<QByteArray>, steps);
     checkBox()->click(); // shown, so that keys can be typed into the panes
@@ -544,6 +544,17 @@ void TestTraffic::paneSizeIsItsTextsAfterEveryChange()
                                     .arg(pane->view()->objectName(), QString::fromLatin1(step))
                                     .arg(pane->size())
                                     .arg(pane->text().size())));
+        // A reader that starts part-way gets what the whole text holds from there on.
+        for (ReceivePane *pane : panes) {
+            const QString whole = pane->text();
+            for (const qint64 from : {qint64(0), qint64(1), qint64(3), pane->size() / 2,
+                                      pane->size() - 1, pane->size(), pane->size() + 5})
+                QVERIFY2(pane->textFrom(from) == whole.mid(from),
+                         qPrintable(QStringLiteral("%1 from %2 after \"%3\"")
+                                        .arg(pane->view()->objectName())
+                                        .arg(from)
+                                        .arg(QString::fromLatin1(step))));
+        }
     }
 }
 

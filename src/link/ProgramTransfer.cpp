@@ -176,7 +176,7 @@ void ProgramTransfer::LoadButton_Action()
     m_lines = lines;
     m_linesSent = 0;
     // The board's answer to "auto" collects after this point of the receive buffer.
-    m_autoAnswerFrom = int(m_session.receiveBuffer()->size());
+    m_autoAnswerFrom = m_session.receiveBuffer()->size();
     m_awaitingAuto = true;
     m_session.writeLine(QStringLiteral("auto"));
     m_autoSent.start();
@@ -258,9 +258,11 @@ ProgramTransfer::AutoAnswer ProgramTransfer::autoAnswer()
 {
     // A board without line entry runs every line typed next as a command, and it may take a
     // while to say so.
-    const QString buffer = m_session.receiveBuffer()->text();
-    const int from = m_autoAnswerFrom <= buffer.size() ? m_autoAnswerFrom : 0; // emptied since
-    const QStringView answer = QStringView(buffer).mid(from);
+    // Only the answer is read: the buffer may hold a long session before it.
+    const ReceivePane *pane = m_session.receiveBuffer();
+    const qint64 from = m_autoAnswerFrom <= pane->size() ? m_autoAnswerFrom : 0; // emptied since
+    const QString buffer = pane->textFrom(from);
+    const QStringView answer(buffer);
     const qsizetype lastBreak = answer.lastIndexOf(QLatin1Char('\n'));
     const QStringView lastLine = answer.mid(lastBreak + 1);
     const bool late = m_autoSent.elapsed() >= AutoAnswerMs;

@@ -89,7 +89,7 @@ class ProgramTransfer : public QObject
     int m_linesSent = 0;
     // Where the answer to the load's "auto" starts in the receive buffer, and since when it is
     // awaited; no program line goes before it has come.
-    int m_autoAnswerFrom = 0;
+    qint64 m_autoAnswerFrom = 0;
     QElapsedTimer m_autoSent;
     bool m_awaitingAuto = false;
 };

@@ -254,6 +254,20 @@ QString ReceivePane::text() const
     return QString::fromLatin1(latin1Text());
 }
 
+QString ReceivePane::textFrom(qint64 from) const
+{
+    from = qMax<qint64>(from, 0);
+    if (m_kind == Hex)
+        return text().mid(from);
+    const qint64 own = m_own.size();
+    const QByteArrayView received = m_bytes.from(m_start);
+    if (from < own)
+        return QString::fromLatin1(m_own.mid(from)) + QString::fromLatin1(received);
+    if (from - own >= received.size())
+        return QString();
+    return QString::fromLatin1(received.sliced(from - own));
+}
+
 int ReceivePane::lastCharacter() const
 {
     const qint64 units = unitCount();

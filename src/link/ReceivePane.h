@@ -24,6 +24,9 @@ class ReceivePane : public QObject, public LineSource
     ReceivePane(Kind kind, ReceivedBytes &bytes, PaneView *view, QObject *parent = nullptr);
 
     QString text() const;
+    // The text from the character at `from` on, read without making the whole text (a long
+    // session's receive buffer is hundreds of megabytes).
+    QString textFrom(qint64 from) const;
     qint64 size() const override;
     bool isEmpty() const { return size() == 0; }
     // The last character, -1 when the text is empty.
