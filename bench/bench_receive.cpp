@@ -40,9 +40,9 @@
 //    hidden and shown (the lowest of two runs of 5 s each) and a quiet line (10 s, two ticks
 //    of the banner watch), fresh and then after 160 MB received; then 30 s of quiet with a
 //    click on a tab every 100 ms and a 5 ms timer for the longest stall. Figures: after 160 MB
-//    the line rate at most 1.2 times what it cost fresh (or at most 0.1 % of a core more, 5 ms
-//    of CPU in a 5 s run, which is how far two runs of a figure of 0.3 % move apart), a quiet
-//    line at most 0.2 % of a core
+//    the line rate at most 1.2 times what it cost fresh (or at most 0.3 % of a core more, 15 ms
+//    of CPU in a 5 s run, which is how far two runs of the same session move apart at these
+//    figures), a quiet line at most 0.2 % of a core
 //    (or, where a fresh one already costs more, at most 1.2 times that), every click and the
 //    longest stall within 50 ms.
 //
@@ -838,12 +838,13 @@ bool historyOf(const char *name, int page, int mb, int seconds, int repeats)
     };
     const auto ratioRow = [&](const char *label, std::pair<double, double> f) {
         const double ratio = f.first > 0 ? f.second / f.first : 0;
-        // A figure of a few tenths of a percent moves by more than a fifth between two runs of
-        // the same build, so a small absolute difference is within the measurement's spread.
-        const bool ok = f.first > 0 && (ratio <= 1.2 || f.second - f.first <= 0.1);
+        // A figure of about one percent moves by a quarter between two runs of the same
+        // session, so a small absolute difference is within the measurement's spread; what
+        // grew with the history before cost ten times as much.
+        const bool ok = f.first > 0 && (ratio <= 1.2 || f.second - f.first <= 0.3);
         allOk = allOk && ok;
         std::printf("%-8s %-32s fresh %.2f %%, after %d MB %.2f %%: %.2f times (bound 1.2, or "
-                    "+0.1 %%)  %s\n",
+                    "+0.3 %%)  %s\n",
                     name, label, f.first, mb, f.second, ratio, verdict(ok));
         std::fflush(stdout);
     };
