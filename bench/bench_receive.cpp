@@ -371,6 +371,23 @@ void postClick(QWidget *target, const QRect &rect)
                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
+// The longest time the event loop let a 5 ms timer wait, on `clock`.
+struct StallWatch {
+    explicit StallWatch(const QElapsedTimer &clock)
+    {
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(5);
+        QObject::connect(&ticks, &QTimer::timeout, [this, &clock] {
+            const qint64 now = clock.nsecsElapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+        });
+    }
+    QTimer ticks;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+};
+
 struct Latency {
     double seconds = 0;
     int probes = 0;
@@ -419,23 +436,13 @@ Latency pressesDuringFlood(Line &line, const QByteArray &data, int periodMs = 10
         }
     });
 
-    // The longest time the event loop let a 5 ms timer wait.
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(5);
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
+    StallWatch stalls(clock);
 
     const QString expected = stored(data);
     ReceivePane *buffer = s.window->session().receiveBuffer();
     clock.start();
     probes.start();
-    ticks.start();
+    stalls.ticks.start();
     const pid_t writer = line.write(data);
     // Until the widgets have caught up: they show a flood in slices after it has been read.
     const bool all =
@@ -444,11 +451,11 @@ Latency pressesDuringFlood(Line &line, const QByteArray &data, int periodMs = 10
     // until one has come after the last, so that every run times at least one.
     runUntil([&] { return probe >= 1 && dueNs < 0; }, 5000);
     probes.stop();
-    ticks.stop();
+    stalls.ticks.stop();
     ::waitpid(writer, nullptr, 0);
 
     Latency result;
-    result.longestStallMs = double(longestGap) * 1e-6;
+    result.longestStallMs = double(stalls.longestGap) * 1e-6;
     result.seconds = double(clock.nsecsElapsed()) * 1e-9;
     result.intact = all && buffer->text() == expected;
     result.probes = probe;
@@ -579,29 +586,20 @@ Spell clickSpell(Session &s, int page, int seconds)
         dueNs = clock.nsecsElapsed();
         postClick(tabs, tabs->tabRect(++click % 2 ? other : page));
     });
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(5);
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
+    StallWatch stalls(clock);
     clock.start();
     clicks.start();
-    ticks.start();
+    stalls.ticks.start();
     settle(seconds * 1000);
     // The last click back to the page.
     runUntil([&] { return click % 2 == 0 && dueNs < 0; }, 5000);
     clicks.stop();
-    ticks.stop();
+    stalls.ticks.stop();
     QObject::disconnect(handled);
     Spell result;
     result.clicks = click;
     result.handled = int(latencies.size());
-    result.longestStallMs = std::max(0.0, double(longestGap) * 1e-6 - 5.0);
+    result.longestStallMs = std::max(0.0, double(stalls.longestGap) * 1e-6 - 5.0);
     if (!latencies.isEmpty())
         result.worstMs = *std::max_element(latencies.cbegin(), latencies.cend());
     return result;
