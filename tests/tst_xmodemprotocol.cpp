@@ -98,6 +98,15 @@ struct Download {
         feed(SimUtility::makeBlock(number, dataOf(number)));
         return tickUntilAnswer();
     }
+    // Waits for a first block, or after block 1 for the next, with nothing sent or said yet.
+    void waitFresh(bool started, bool echoed)
+    {
+        if (started)
+            block(1);
+        sent.clear();
+        lines.clear();
+        echo = echoed;
+    }
 };
 } // namespace
 
@@ -354,11 +363,7 @@ void TestXmodemProtocol::receiverAsksAgainThenGivesUp()
     // The same whether or not the board echoes the NAKs: an echo is no sign of a sender.
     for (const bool echo : {false, true}) {
         Download d;
-        if (started)
-            d.block(1);
-        d.sent.clear();
-        d.lines.clear();
-        d.echo = echo;
+        d.waitFresh(started, echo);
 
         auto result = XmodemReceiver::Result::Waiting;
         int count = 0;
@@ -401,11 +406,7 @@ void TestXmodemProtocol::strayBytesDoNotHoldTheDownloadOpen()
     QFETCH(int, naks);
     QFETCH(QString, line);
     Download d;
-    if (started)
-        d.block(1);
-    d.sent.clear();
-    d.lines.clear();
-    d.echo = echo;
+    d.waitFresh(started, echo);
     const int limit = started ? TransferTicks::Silence : TransferTicks::NoStart;
 
     auto result = XmodemReceiver::Result::Waiting;
