@@ -73,6 +73,12 @@ bool isUserAction(const QEvent &event)
     }
 }
 
+// A port as the user knows it: its listed name and where it is.
+QString named(const Platform::PortInfo &port)
+{
+    return QStringLiteral("%1 (%2)").arg(port.name, QDir::toNativeSeparators(port.devicePath));
+}
+
 } // namespace
 
 Window1::Window1(Platform &platform, Making making, QWidget *parent)
@@ -117,6 +123,7 @@ void Window1::finishMaking()
     bindShellHandlers();
     m_session = new Session(*m_serial, *this, m_platform, *this, this);
     attachFeatures(*m_session);
+    connect(m_session, &Session::portFailed, this, &Window1::portFailed);
     relayout();
     Event_Open();
 }
@@ -412,16 +419,56 @@ void Window1::OpenSerial_Action()
     if (row < 0 || row >= m_ports.size())
         return;
     const Platform::PortInfo &port = m_ports.at(row);
-    if (!m_serial->open(port.devicePath))
+    if (m_serial->open(port.devicePath))
+        m_openedPort = port;
+    else
         Notice::show(this, OpenFailedNotice, openFailureText(port));
+}
+
+void Window1::portFailed(QSerialPort::SerialPortError error, const QString &reason,
+                         const QStringList &stopped)
+{
+    // Qt's words come from the system's last error, which need not be the one that ended the
+    // line; what failed is told first.
+    QString failure;
+    switch (error) {
+    case QSerialPort::ResourceError:
+        failure = tr("the device is no longer there (as when it is unplugged)");
+        break;
+    case QSerialPort::WriteError:
+        failure = tr("writing to it failed");
+        break;
+    default:
+        failure = tr("reading from it failed");
+        break;
+    }
+    // A port opened other than by Open is known by the name the serial port has for it.
+    const QString portName =
+        m_openedPort.devicePath.isEmpty() ? m_serial->port()->portName() : named(m_openedPort);
+    QString text = tr("The port %1 failed, so it was closed: %2 (Qt says: %3).")
+                       .arg(portName, failure, reason);
+    if (!stopped.isEmpty()) {
+        QString what = stopped.size() == 1 ? stopped.first()
+                                           : tr("%1 and %2")
+                                                 .arg(stopped.mid(0, stopped.size() - 1).join(", "),
+                                                      stopped.last());
+        what[0] = what.at(0).toUpper();
+        text += QLatin1Char('\n') + (stopped.size() == 1
+                                         ? tr("%1 stopped with it and does not go on by itself: "
+                                              "start it again once a board answers.")
+                                         : tr("%1 stopped with it and do not go on by themselves: "
+                                              "start them again once a board answers."))
+                                        .arg(what);
+    }
+    text += QLatin1Char('\n') + tr("Press Open to open the port again once the board is back.");
+    m_session->tellUser(PortFailedNotice, text);
 }
 
 QString Window1::openFailureText(const Platform::PortInfo &port) const
 {
     QSerialPort *serial = m_serial->port();
     const QString said =
-        tr("The port %1 (%2) could not be opened: %3.")
-            .arg(port.name, QDir::toNativeSeparators(port.devicePath), serial->errorString());
+        tr("The port %1 could not be opened: %2.").arg(named(port), serial->errorString());
     QString advice;
     const QFileInfo device(port.devicePath);
     const QByteArray path = QFile::encodeName(port.devicePath);

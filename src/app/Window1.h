@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSerialPort>
 #include <QVector>
 
 #include <memory>
@@ -75,6 +76,8 @@ class Window1 : public QMainWindow, public ControlRegistry
 
     // The object name of the box that says a port could not be opened, so it can be found.
     static constexpr const char *OpenFailedNotice = "OpenFailedNotice";
+    // The box that says the open port failed (the board went away) and was closed.
+    static constexpr const char *PortFailedNotice = "PortFailedNotice";
 
   protected:
     bool event(QEvent *event) override;
@@ -91,6 +94,8 @@ class Window1 : public QMainWindow, public ControlRegistry
     void relayout();
     QWidget *parentForTab(int tab) const;
     QString openFailureText(const Platform::PortInfo &port) const;
+    void portFailed(QSerialPort::SerialPortError error, const QString &reason,
+                    const QStringList &stopped);
 
     Platform &m_platform;
     QWidget *m_content = nullptr;
@@ -106,6 +111,7 @@ class Window1 : public QMainWindow, public ControlRegistry
     bool m_toComplete = false;
     Session *m_session = nullptr; // a child, so that the features are found among the window's
     QVector<Platform::PortInfo> m_ports;
+    Platform::PortInfo m_openedPort; // the port the last successful Open opened
     bool m_closing = false;
     // The shell's own controls, found once when the window is made.
     QComboBox *m_selectSerial = nullptr;

@@ -67,6 +67,7 @@ LcdApplet::LcdApplet(Session &session, NameResolver &&names)
     m_line->setMaxLength(std::numeric_limits<int>::max());
     connect(send, &QPushButton::clicked, this, &LcdApplet::BevelButton0x112_Action);
     connect(timer8, &QTimer::timeout, this, &LcdApplet::Timer8_Action);
+    session.stopWhenPortFails(this, tr("the LCD applet"), [this] { return m_sequencer.stop(); });
 }
 
 void LcdApplet::BevelButton0x112_Action()

@@ -31,6 +31,14 @@ LedApplets::LedApplets(Session &session, NameResolver &&names)
     setObjectName(QStringLiteral("LedApplets"));
     connect(m_blink, &QPushButton::clicked, this, &LedApplets::BlinkButton12_Action);
     connect(m_timer, &QTimer::timeout, this, &LedApplets::Timer7_Action);
+    // Released up, Blink starts over with the pin's setup on whatever board is there then.
+    session.stopWhenPortFails(this, tr("the LED blink"), [this] {
+        const bool blinking = m_timer->isActive() || m_blink->isChecked();
+        m_timer->stop();
+        m_blink->setChecked(false);
+        m_pin->setEnabled(true);
+        return blinking;
+    });
     connect(names.control<QPushButton>(QStringLiteral("BlinkButton111")), &QPushButton::clicked,
             this, &LedApplets::BlinkButton111_Action);
     connect(names.control<QPushButton>(QStringLiteral("BlinkButton13")), &QPushButton::clicked,

@@ -29,3 +29,13 @@ void LineSequencer::tick(const LineFor &lineFor)
         return;
     }
 }
+
+bool LineSequencer::stop()
+{
+    if (m_state == 0)
+        return false;
+    const bool running = m_timer->isActive() && m_state != Finished;
+    m_timer->stop();
+    m_state = Finished;
+    return running;
+}

@@ -30,6 +30,9 @@ class LineSequencer
     // One tick: writes the line of the current step and moves on; a state without a step does
     // nothing.
     void tick(const LineFor &lineFor = {});
+    // Ends a run where it stands, as if it had finished: only start() types again. Gives whether
+    // lines were still to go. A sequencer never started is left ticking idly.
+    bool stop();
 
   private:
     Session &m_session;

@@ -91,6 +91,7 @@ TuneApplet::TuneApplet(Session &session, NameResolver &&names)
             this, &TuneApplet::BevelButton0x1111_Action);
     connect(names.timer(QStringLiteral("Timer11")), &QTimer::timeout, this,
             &TuneApplet::Timer11_Action);
+    session.stopWhenPortFails(this, tr("the tune"), [this] { return m_sequencer.stop(); });
 }
 
 void TuneApplet::BevelButton0x1111_Action()

@@ -42,6 +42,13 @@ Voltmeter::Voltmeter(Session &session, NameResolver &&names)
     m_bar->setProperty(RawValueProperty, m_barValue);
     connect(m_scan, &QPushButton::clicked, this, &Voltmeter::VoltScan1_Action);
     connect(m_timer, &QTimer::timeout, this, &Voltmeter::Timer10_Action);
+    // Released up, Scan starts over with the pin's setup on whatever board is there then.
+    session.stopWhenPortFails(this, tr("the voltmeter's scan"), [this] {
+        const bool scanning = m_timer->isActive() || m_scan->isChecked();
+        m_timer->stop();
+        m_scan->setChecked(false);
+        return scanning;
+    });
 }
 
 void Voltmeter::VoltScan1_Action()

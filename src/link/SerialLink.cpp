@@ -101,8 +101,9 @@ void SerialLink::onError(QSerialPort::SerialPortError error)
     case QSerialPort::WriteError:
     case QSerialPort::ResourceError:
         if (m_port.isOpen()) {
+            const QString reason = m_port.errorString();
             closePort();
-            emit closedByError(error);
+            emit closedByError(error, reason);
         }
         break;
     default:

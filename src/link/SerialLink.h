@@ -39,7 +39,9 @@ class SerialLink : public QObject
     void opened();
     // An open port was closed, by a call or by an error.
     void closed();
-    void closedByError(QSerialPort::SerialPortError error);
+    // Right after closed(), once per failure however many errors the port goes on reporting;
+    // `reason` is Qt's word for it, taken before the close could clear it.
+    void closedByError(QSerialPort::SerialPortError error, const QString &reason);
 
   private:
     void onError(QSerialPort::SerialPortError error);

@@ -11,6 +11,7 @@ Session::Session(SerialLink &serial, const ControlRegistry &controls, Platform &
     : QObject(parent), m_serial(serial), m_controls(controls), m_platform(platform),
       m_noticeParent(noticeParent)
 {
+    connect(&serial, &SerialLink::closedByError, this, &Session::onPortFailure);
 }
 
 Session::~Session()
@@ -52,4 +53,18 @@ void Session::awaitAnswer(const QString &text, QTimer *timer, BoardLine::End end
 void Session::tellUser(const char *noticeName, const QString &text)
 {
     Notice::show(&m_noticeParent, noticeName, text);
+}
+
+void Session::stopWhenPortFails(QObject *owner, const QString &what, std::function<bool()> stop)
+{
+    m_stoppers.push_back({owner, what, std::move(stop)});
+}
+
+void Session::onPortFailure(QSerialPort::SerialPortError error, const QString &reason)
+{
+    QStringList stopped;
+    for (const Stopper &s : m_stoppers)
+        if (s.owner && s.stop())
+            stopped.append(s.what);
+    emit portFailed(error, reason, stopped);
 }

@@ -5,6 +5,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSerialPort>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
 
 class ControlRegistry;
 class DebugWindow;
@@ -52,10 +57,29 @@ class Session : public QObject
     // A word to the user in a box of its own over the main window (Notice).
     void tellUser(const char *noticeName, const QString &text);
 
+    // Something whose ticks write to the board, stopped when the port fails, so that it does not
+    // go on by itself with whatever board is opened next: `stop` stops it and gives whether it
+    // was running; `what` names it for the user. It lives as long as `owner`.
+    void stopWhenPortFails(QObject *owner, const QString &what, std::function<bool()> stop);
+
+  signals:
+    // The port failed and closed (SerialLink::closedByError); what ticked against the board
+    // has been stopped, and `stopped` names what was running.
+    void portFailed(QSerialPort::SerialPortError error, const QString &reason,
+                    const QStringList &stopped);
+
   private:
+    struct Stopper {
+        QPointer<QObject> owner;
+        QString what;
+        std::function<bool()> stop;
+    };
+    void onPortFailure(QSerialPort::SerialPortError error, const QString &reason);
+
     SerialLink &m_serial;
     const ControlRegistry &m_controls;
     Platform &m_platform;
     QWidget &m_noticeParent;
     QPointer<DebugWindow> m_trafficWindow;
+    std::vector<Stopper> m_stoppers;
 };
