@@ -88,6 +88,7 @@ class TestPortFailure : public QObject
   private slots:
     void failedPortIsSaidAndStopsWhatTypes_data();
     void failedPortIsSaidAndStopsWhatTypes();
+    void everyUnplugOfARunningScanIsSaid();
     void openPressedAgainStopsNothing();
 };
 
@@ -184,6 +185,26 @@ void TestPortFailure::failedPortIsSaidAndStopsWhatTypes()
         QVERIFY2(next.waitForReceived(applet(key).firstLine), qPrintable(key));
         if (const char *toggle = applet(key).toggle)
             QVERIFY(b.ctl<QPushButton>(toggle)->isChecked());
+    }
+}
+
+void TestPortFailure::everyUnplugOfARunningScanIsSaid()
+{
+    Bench b;
+    b.window().tabPanel()->setCurrentIndex(AppletsPage);
+    constexpr int Cycles = 8;
+    for (int cycle = 1; cycle <= Cycles; ++cycle) {
+        b.press("VoltScan1");
+        QVERIFY(b.board().waitForReceived("PRINT PIN(1)\r"));
+        b.cable().pull();
+        QTRY_COMPARE_WITH_TIMEOUT(b.notices(Window1::PortFailedNotice).size(), cycle, 1000);
+        QVERIFY(b.notices(Window1::PortFailedNotice).last()->text().contains("voltmeter"));
+
+        SimBoard &next = b.cable().plugIn();
+        b.window().OpenSerial_Action();
+        QVERIFY(b.window().serial()->isOpen());
+        QTest::qWait(250);
+        QCOMPARE(next.received(), QByteArray());
     }
 }
 
