@@ -5,6 +5,7 @@
 
 #include "link/BoardReply.h"
 #include "link/Console.h"
+#include "link/PastePacer.h"
 #include "link/ProgramTransfer.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
@@ -85,14 +86,15 @@ class TestProgramTransfer : public QObject
     void firstLineWaitsForTheAnswerToAuto();
     void programFileWithKeysOrLongLinesSendsNothing_data();
     void programFileWithKeysOrLongLinesSendsNothing();
-    void loadEndsWhenTheLineGoes_data();
-    void loadEndsWhenTheLineGoes();
     void loadIntoABusyBoard_data();
     void loadIntoABusyBoard();
+    void loadEndsWhenTheLineGoes_data();
+    void loadEndsWhenTheLineGoes();
     void stopWhileAutoIsAwaitedLeavesNoLineEntry_data();
     void stopWhileAutoIsAwaitedLeavesNoLineEntry();
     void consoleKeysDuringALoadOrSaveAreRefused_data();
     void consoleKeysDuringALoadOrSaveAreRefused();
+    void pasteStillTypingEndsWhenALoadBegins();
 
     void buttonCommands_data();
     void buttonCommands();
@@ -636,28 +638,37 @@ void TestProgramTransfer::loadIntoABusyBoard_data()
     // ("": it leaves line entry with only its prompt).
     QTest::addColumn<int>("refusedLine");
     QTest::addColumn<QString>("refusal");
+    // The busy program prints meanwhile, and ends in an error of its own.
+    QTest::addColumn<bool>("printing");
     const int prompts = int(LineEntry::Prompts);
     const int echoOnly = int(LineEntry::EchoOnly);
     const int refused = int(LineEntry::Refused);
     const QString memory = QStringLiteral("Not enough memory");
-    QTest::newRow("idle, with AUTO") << 0 << prompts << 0 << QString();
-    QTest::newRow("idle, AUTO without a line-number prompt") << 0 << echoOnly << 0 << QString();
-    QTest::newRow("idle, without AUTO") << 0 << refused << 0 << QString();
+    QTest::newRow("idle, with AUTO") << 0 << prompts << 0 << QString() << false;
+    QTest::newRow("idle, AUTO without a line-number prompt")
+        << 0 << echoOnly << 0 << QString() << false;
+    QTest::newRow("idle, without AUTO") << 0 << refused << 0 << QString() << false;
     QTest::newRow("idle, without AUTO, only its prompt")
-        << 0 << int(LineEntry::PromptOnly) << 0 << QString();
+        << 0 << int(LineEntry::PromptOnly) << 0 << QString() << false;
     // The refusal comes 1.1 s after "auto", later than a board was once given to answer.
-    QTest::newRow("busy 1.1 s, with AUTO") << 1100 << prompts << 0 << QString();
-    QTest::newRow("busy 1.1 s, without AUTO") << 1100 << refused << 0 << QString();
-    QTest::newRow("busy 3 s, with AUTO") << 3000 << prompts << 0 << QString();
-    QTest::newRow("busy 3 s, AUTO without a line-number prompt")
-        << 3000 << echoOnly << 0 << QString();
-    QTest::newRow("busy 3 s, without AUTO") << 3000 << refused << 0 << QString();
-    QTest::newRow("busy 20 s, with AUTO") << 20000 << prompts << 0 << QString();
-    QTest::newRow("refused at line 13") << 0 << prompts << 13 << memory;
-    QTest::newRow("refused at line 13, no line-number prompt") << 0 << echoOnly << 13 << memory;
-    QTest::newRow("refused at line 1") << 0 << prompts << 1 << memory;
-    QTest::newRow("leaves line entry at line 5") << 0 << prompts << 5 << QString();
-    QTest::newRow("busy 3 s, then refused at line 20") << 3000 << prompts << 20 << memory;
+    QTest::newRow("busy 1.1 s, with AUTO") << 1100 << prompts << 0 << QString() << false;
+    QTest::newRow("busy 1.1 s, without AUTO") << 1100 << refused << 0 << QString() << false;
+    QTest::newRow("busy 3 s, with AUTO") << 3000 << prompts << 0 << QString() << false;
+    QTest::newRow("busy 1.5 s, AUTO without a line-number prompt")
+        << 1500 << echoOnly << 0 << QString() << false;
+    QTest::newRow("busy 3 s, without AUTO") << 3000 << refused << 0 << QString() << false;
+    QTest::newRow("busy 20 s, with AUTO") << 20000 << prompts << 0 << QString() << false;
+    QTest::newRow("refused at line 13") << 0 << prompts << 13 << memory << false;
+    QTest::newRow("refused at line 13, no line-number prompt")
+        << 0 << echoOnly << 13 << memory << false;
+    QTest::newRow("refused at line 1") << 0 << prompts << 1 << memory << false;
+    QTest::newRow("leaves line entry at line 5") << 0 << prompts << 5 << QString() << false;
+    // Neither its words nor its error are the board's answer to "auto".
+    QTest::newRow("busy 1.5 s, printing, with AUTO") << 1500 << prompts << 0 << QString() << true;
+    QTest::newRow("busy 1.5 s, printing, without AUTO")
+        << 1500 << refused << 0 << QString() << true;
+    QTest::newRow("busy 1.5 s, then refused at line 20")
+        << 1500 << prompts << 20 << memory << false;
 }
 
 void TestProgramTransfer::loadIntoABusyBoard()
@@ -666,6 +677,7 @@ void TestProgramTransfer::loadIntoABusyBoard()
     QFETCH(int, entry);
     QFETCH(int, refusedLine);
     QFETCH(QString, refusal);
+    QFETCH(bool, printing);
     board().setErrorForm(SimBoard::ErrorForm::Terminal);
     board().setAutoPrompts(LineEntry(entry) == LineEntry::Prompts);
     board().setAutoRefused(LineEntry(entry) == LineEntry::Refused);
@@ -674,10 +686,15 @@ void TestProgramTransfer::loadIntoABusyBoard()
     board().refuseAutoLine(refusedLine, refusal);
     QList<QByteArray> lines;
     m_w->platform().openAnswers << fortyLines(lines);
-    if (busyMs > 0)
+    if (printing)
+        board().runProgram({{300, "auto saved: 0\r\n"},
+                            {600, "set auto\r\n"},
+                            {busyMs, "\x1b[?25h\x1b[0mError in line 20: Division by zero\r\n"
+                                     "\x1b]0;MMBasic - Untitled\x07"}});
+    else if (busyMs > 0)
         board().runFor(busyMs);
     m_w->click(QStringLiteral("LoadButton"));
-    if (busyMs >= 3000) {
+    if (busyMs >= 1500) {
         QVERIFY(board().waitFor(
             [&] { return !noticeText(ProgramTransfer::LoadWaitingNotice).isEmpty(); }));
         QVERIFY2(noticeText(ProgramTransfer::LoadWaitingNotice).contains("Stop"),
@@ -834,6 +851,33 @@ void TestProgramTransfer::consoleKeysDuringALoadOrSaveAreRefused()
     board().setReplyDelay(0);
     typeText(m_w->window(), "q");
     QVERIFY(board().waitForReceived(expected + "q"));
+}
+
+void TestProgramTransfer::pasteStillTypingEndsWhenALoadBegins()
+{
+    // Eight lines of eight bytes fill the paste's window; the ninth waits for their echo.
+    QByteArray pasted;
+    for (int i = 1; i <= 9; ++i)
+        pasted += "print " + QByteArray::number(i) + '\n';
+    const QByteArray window = pasted.left(PastePacer::Window).replace('\n', '\r');
+    QCOMPARE(window.count('\r'), 8);
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), "10 A\n20 B\n");
+    board().runFor(1500);
+    QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+    type(m_w->window(), Qt::Key_V, Qt::ControlModifier, "\x16");
+    QVERIFY(board().waitForBytes(int(window.size())));
+    m_w->click(QStringLiteral("LoadButton"));
+    const QString ended = noticeText(Console::PasteEndedNotice);
+    QVERIFY2(ended.contains("being loaded") &&
+                 ended.contains(QString("%1 of its %2").arg(window.size()).arg(pasted.size())),
+             qPrintable(ended));
+    // The lines typed ahead run first, then "auto" takes the program.
+    QVERIFY(board().waitFor([&] { return !transfer()->isLoading(); }, 10000));
+    settle();
+    QCOMPARE(board().received(), window + "auto\r10 A\r20 B\r\x03");
+    QCOMPARE(board().commands().size(), 9);
+    QCOMPARE(board().program(), (QStringList{"10 A", "20 B"}));
+    QCOMPARE(board().typeAheadLost(), 0);
 }
 
 void TestProgramTransfer::buttonCommands_data()
