@@ -90,6 +90,8 @@ class TestProgramTransfer : public QObject
     void loadIntoABusyBoard();
     void loadEndsWhenTheLineGoes_data();
     void loadEndsWhenTheLineGoes();
+    void linesLikeTheBoardsAnswersAreEntered_data();
+    void linesLikeTheBoardsAnswersAreEntered();
     void stopWhileAutoIsAwaitedLeavesNoLineEntry_data();
     void stopWhileAutoIsAwaitedLeavesNoLineEntry();
     void consoleKeysDuringALoadOrSaveAreRefused_data();
@@ -754,6 +756,30 @@ void TestProgramTransfer::loadIntoABusyBoard()
                  ended.contains(QString("%1 more").arg(after)) == (after > 0),
              qPrintable(ended));
     QVERIFY2(!ended.contains(QChar(0x1b)), qPrintable(ended));
+}
+
+void TestProgramTransfer::linesLikeTheBoardsAnswersAreEntered_data()
+{
+    QTest::addColumn<bool>("prompts");
+    QTest::newRow("with a line-number prompt") << true;
+    // Then the echo of a line alone may look like an error line or a prompt.
+    QTest::newRow("without a line-number prompt") << false;
+}
+
+void TestProgramTransfer::linesLikeTheBoardsAnswersAreEntered()
+{
+    QFETCH(bool, prompts);
+    board().setAutoPrompts(prompts);
+    // A label named Error, and lines that start as the board's prompt does.
+    const QStringList lines{"Error:", "PRINT \"Error: none\"", "> 1", ">  ", "GOTO Error"};
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"),
+                                             lines.join('\n').toLatin1() + '\n');
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(board().waitFor([&] { return !transfer()->isLoading(); }, 5000));
+    settle();
+    QCOMPARE(board().program(), lines);
+    QCOMPARE(board().received(), "auto\r" + lines.join('\r').toLatin1() + "\r\x03");
+    QVERIFY(noNoticeShows());
 }
 
 void TestProgramTransfer::stopWhileAutoIsAwaitedLeavesNoLineEntry_data()
