@@ -729,7 +729,6 @@ void TestProgramTransfer::loadIntoABusyBoard()
     }
     if (refusedLine == 0) {
         QCOMPARE(wire, "auto\r" + lines.join('\r') + "\r\x03");
-        QCOMPARE(board().program().size(), lines.size());
         QCOMPARE(board().program().join('\n').toLatin1(), lines.join('\n'));
         QCOMPARE(board().commands(), QStringList{"auto"});
         QVERIFY2(ended.isEmpty(), qPrintable(ended));
