@@ -81,7 +81,9 @@ class TestConsoleKeys : public QObject
     void randomEditSequences();
 
     void fortyLinePasteIntoABusyBoardArrivesWhole();
-    void pasteIntoABoardThatDoesNotEchoGoesOnAfterAQuietSpell();
+    void pasteWaitsForABusyBoard_data();
+    void pasteWaitsForABusyBoard();
+    void pasteIntoABoardThatDoesNotEchoWaitsAndSaysSo();
     void breakOrStopEndsAPaste_data();
     void breakOrStopEndsAPaste();
     void keysTypedDuringAPasteFollowIt();
@@ -575,28 +577,71 @@ void TestConsoleKeys::fortyLinePasteIntoABusyBoardArrivesWhole()
     verifyPlain(expected);
 }
 
-void TestConsoleKeys::pasteIntoABoardThatDoesNotEchoGoesOnAfterAQuietSpell()
+void TestConsoleKeys::pasteWaitsForABusyBoard_data()
 {
-    // A program that reads the keys itself echoes nothing: the rest still comes, a window
-    // after each quiet second.
+    QTest::addColumn<int>("busyMs");
+    QTest::addColumn<int>("replyDelayMs");
+    QTest::newRow("idle") << 0 << 0;
+    // Past a quiet second each, a window more used to go and overflow the board.
+    QTest::newRow("busy 6 s") << 6000 << 0;
+    QTest::newRow("busy 6 s, echoing slowly afterwards") << 6000 << 40;
+    QTest::newRow("busy 20 s") << 20000 << 0;
+}
+
+void TestConsoleKeys::pasteWaitsForABusyBoard()
+{
+    QFETCH(int, busyMs);
+    QFETCH(int, replyDelayMs);
+    QString text;
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i) {
+        lines << QString("print \"p%1\"").arg(i);
+        text += lines.last() + "\n";
+    }
+    QVERIFY(sendAndWait("> "));
+    board().setReplyDelay(replyDelayMs);
+    if (busyMs > 0)
+        board().runFor(busyMs);
+    paste(text);
+    if (busyMs > PastePacer::QuietMs) {
+        QTRY_COMPARE_WITH_TIMEOUT(notices(Console::PasteWaitingNotice), 1, busyMs);
+        // Nothing beyond the window went out while the board echoed nothing.
+        QCOMPARE(board().received().size(), PastePacer::Window);
+        QVERIFY(board().isRunning());
+    }
+    QVERIFY(board().waitFor([&] { return board().commands().size() == 40; }, busyMs + 30000));
+    QCOMPARE(board().commands(), lines);
+    QCOMPARE(board().typeAheadLost(), 0);
+    QVERIFY(board().typeAheadPeak() <= PastePacer::Window);
+    QTRY_VERIFY_WITH_TIMEOUT(!console(w())->pacer()->isRunning(), 5000);
+    QCOMPARE(notices(Console::PasteWaitingNotice), busyMs > PastePacer::QuietMs ? 1 : 0);
+    QCOMPARE(notices(Console::PasteEndedNotice), 0);
+}
+
+void TestConsoleKeys::pasteIntoABoardThatDoesNotEchoWaitsAndSaysSo()
+{
+    // A program that reads the keys itself echoes nothing: more than the window would be
+    // more than a busy board keeps, so the rest waits, however long, until Stop.
     QVERIFY(sendAndWait("> "));
     board().setEcho(false);
     board().setByteHook([](char) { return true; });
     const QByteArray text(3 * PastePacer::Window, 'k');
-    QElapsedTimer clock;
-    clock.start();
     paste(QString::fromLatin1(text));
     QVERIFY(board().waitForBytes(PastePacer::Window));
-    settle(200);
-    if (clock.elapsed() < PastePacer::QuietMs - 100)
-        QCOMPARE(board().received().size(), PastePacer::Window);
-    QVERIFY(board().waitForBytes(2 * PastePacer::Window, 10000));
-    QVERIFY(clock.elapsed() >= PastePacer::QuietMs - 50);
-    QVERIFY(board().waitForBytes(int(text.size()), 10000));
-    QCOMPARE(board().received(), text);
-    QVERIFY(clock.elapsed() >= 2 * PastePacer::QuietMs - 50);
-    QTRY_VERIFY_WITH_TIMEOUT(!console(w())->pacer()->isRunning(), 10000);
-    QCOMPARE(notices(Console::PasteEndedNotice), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(notices(Console::PasteWaitingNotice), 1, 3000);
+    settle(3 * PastePacer::QuietMs);
+    QCOMPARE(board().received(), text.left(PastePacer::Window));
+    QCOMPARE(notices(Console::PasteWaitingNotice), 1);
+    QVERIFY(console(w())->pacer()->isRunning());
+    m_t->click("StopButton");
+    QVERIFY(board().waitForReceived("\x03"));
+    QTRY_COMPARE_WITH_TIMEOUT(notices(Console::PasteEndedNotice), 1, 5000);
+    const auto *notice = w().findChild<QMessageBox *>(Console::PasteEndedNotice);
+    QVERIFY2(
+        notice->text().contains(QString("%1 of its %2").arg(PastePacer::Window).arg(text.size())),
+        qPrintable(notice->text()));
+    settle();
+    QCOMPARE(board().received(), text.left(PastePacer::Window) + "\x03");
 }
 
 void TestConsoleKeys::breakOrStopEndsAPaste_data()
@@ -635,14 +680,16 @@ void TestConsoleKeys::breakOrStopEndsAPaste()
 
 void TestConsoleKeys::keysTypedDuringAPasteFollowIt()
 {
+    // The paste waits for a busy board's echo; keys typed meanwhile wait behind it.
     QVERIFY(sendAndWait("> "));
-    board().setEcho(false);
-    board().setByteHook([](char) { return true; });
+    board().runFor(1500);
     const QByteArray text(2 * PastePacer::Window, 'k');
     paste(QString::fromLatin1(text));
     QVERIFY(board().waitForBytes(PastePacer::Window));
     typeText(w(), "z");
     type(w(), Qt::Key_Up, Qt::NoModifier, "");
+    settle(300);
+    QCOMPARE(board().received(), text.left(PastePacer::Window));
     QVERIFY(board().waitForBytes(int(text.size()) + 4, 10000));
     QCOMPARE(board().received(), text + "z\x1b[A");
 }

@@ -1,14 +1,19 @@
+#include "support/LinkProbe.h"
 #include "support/SimReplug.h"
 #include "support/TestShard.h"
 #include "support/TestWindow.h"
 
 #include "link/BoardReply.h"
+#include "link/Console.h"
+#include "link/PastePacer.h"
 #include "link/ProgramTransfer.h"
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "ui/TabPanel.h"
 #include "ui/TextArea.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -23,6 +28,9 @@
 
 namespace
 {
+
+using LinkProbe::type;
+using LinkProbe::typeText;
 
 const QByteArray Break(1, '\x03');
 const QString Erase(17, QLatin1Char(' '));
@@ -78,8 +86,17 @@ class TestProgramTransfer : public QObject
     void firstLineWaitsForTheAnswerToAuto();
     void programFileWithKeysOrLongLinesSendsNothing_data();
     void programFileWithKeysOrLongLinesSendsNothing();
+    void loadIntoABusyBoard_data();
+    void loadIntoABusyBoard();
     void loadEndsWhenTheLineGoes_data();
     void loadEndsWhenTheLineGoes();
+    void linesLikeTheBoardsAnswersAreEntered_data();
+    void linesLikeTheBoardsAnswersAreEntered();
+    void stopWhileAutoIsAwaitedLeavesNoLineEntry_data();
+    void stopWhileAutoIsAwaitedLeavesNoLineEntry();
+    void consoleKeysDuringALoadOrSaveAreRefused_data();
+    void consoleKeysDuringALoadOrSaveAreRefused();
+    void pasteStillTypingEndsWhenALoadBegins();
 
     void buttonCommands_data();
     void buttonCommands();
@@ -112,6 +129,10 @@ class TestProgramTransfer : public QObject
     bool noNoticeShows();
     // Presses Save and waits until the save dialog was asked for or a notice shows.
     void save(int timeoutMs = 3000);
+    // The text of the visible notice of that name, "" when none shows.
+    QString noticeText(const char *name);
+    // A file of 40 program lines, its lines given back.
+    QString fortyLines(QList<QByteArray> &lines);
 
     std::unique_ptr<TestWindow> m_w;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -168,6 +189,20 @@ bool TestProgramTransfer::takeNotice(const char *name, int timeoutMs)
 bool TestProgramTransfer::noNoticeShows()
 {
     return m_w->window().findChildren<QMessageBox *>().isEmpty();
+}
+
+QString TestProgramTransfer::noticeText(const char *name)
+{
+    const auto *box = m_w->window().findChild<QMessageBox *>(QLatin1String(name));
+    return box && box->isVisible() ? box->text() : QString();
+}
+
+QString TestProgramTransfer::fortyLines(QList<QByteArray> &lines)
+{
+    lines.clear();
+    for (int i = 1; i <= 40; ++i)
+        lines << "print \"line " + QByteArray::number(i) + '"';
+    return writeFile(QStringLiteral("forty.bas"), lines.join('\n') + '\n');
 }
 
 void TestProgramTransfer::save(int timeoutMs)
@@ -463,9 +498,9 @@ void TestProgramTransfer::firstLineWaitsForTheAnswerToAuto_data()
     QTest::addColumn<int>("replyDelayMs");
     QTest::addColumn<int>("notBeforeMs");
     QTest::newRow("line-number prompt 300 ms late") << true << 300 << 280;
-    // A board that says nothing gets its lines once it has had its time, as one that has
-    // line entry without a prompt would want.
-    QTest::newRow("no answer") << false << 0 << ProgramTransfer::AutoAnswerMs - 30;
+    // A line entry without a prompt only echoes "auto": the lines go once the board has had
+    // its time to refuse it.
+    QTest::newRow("only the echo") << false << 0 << ProgramTransfer::AutoAnswerMs - 30;
 }
 
 void TestProgramTransfer::firstLineWaitsForTheAnswerToAuto()
@@ -584,6 +619,290 @@ void TestProgramTransfer::loadEndsWhenTheLineGoes()
     settle(300);
     // The board on the line now is not in line entry: it gets none of the rest.
     QCOMPARE(next->received(), QByteArray());
+}
+
+namespace
+{
+// How the board takes "auto".
+enum class LineEntry {
+    Prompts,    // its line entry asks for each line with a line number
+    EchoOnly,   // its line entry only echoes each line
+    Refused,    // no AUTO: the echo, "Error: Unknown command" and the prompt
+    PromptOnly, // no AUTO: the echo and the prompt
+};
+} // namespace
+
+void TestProgramTransfer::loadIntoABusyBoard_data()
+{
+    QTest::addColumn<int>("busyMs");
+    QTest::addColumn<int>("entry");
+    // The line, counting from 1, that the board refuses in mid-load (0: none) and its error
+    // ("": it leaves line entry with only its prompt).
+    QTest::addColumn<int>("refusedLine");
+    QTest::addColumn<QString>("refusal");
+    // The busy program prints meanwhile, and ends in an error of its own.
+    QTest::addColumn<bool>("printing");
+    const int prompts = int(LineEntry::Prompts);
+    const int echoOnly = int(LineEntry::EchoOnly);
+    const int refused = int(LineEntry::Refused);
+    const QString memory = QStringLiteral("Not enough memory");
+    QTest::newRow("idle, with AUTO") << 0 << prompts << 0 << QString() << false;
+    QTest::newRow("idle, AUTO without a line-number prompt")
+        << 0 << echoOnly << 0 << QString() << false;
+    QTest::newRow("idle, without AUTO") << 0 << refused << 0 << QString() << false;
+    QTest::newRow("idle, without AUTO, only its prompt")
+        << 0 << int(LineEntry::PromptOnly) << 0 << QString() << false;
+    // The refusal comes 1.1 s after "auto", later than a board was once given to answer.
+    QTest::newRow("busy 1.1 s, with AUTO") << 1100 << prompts << 0 << QString() << false;
+    QTest::newRow("busy 1.1 s, without AUTO") << 1100 << refused << 0 << QString() << false;
+    QTest::newRow("busy 3 s, with AUTO") << 3000 << prompts << 0 << QString() << false;
+    QTest::newRow("busy 1.5 s, AUTO without a line-number prompt")
+        << 1500 << echoOnly << 0 << QString() << false;
+    QTest::newRow("busy 3 s, without AUTO") << 3000 << refused << 0 << QString() << false;
+    QTest::newRow("busy 20 s, with AUTO") << 20000 << prompts << 0 << QString() << false;
+    QTest::newRow("refused at line 13") << 0 << prompts << 13 << memory << false;
+    QTest::newRow("refused at line 13, no line-number prompt")
+        << 0 << echoOnly << 13 << memory << false;
+    QTest::newRow("refused at line 1") << 0 << prompts << 1 << memory << false;
+    QTest::newRow("leaves line entry at line 5") << 0 << prompts << 5 << QString() << false;
+    // Neither its words nor its error are the board's answer to "auto".
+    QTest::newRow("busy 1.5 s, printing, with AUTO") << 1500 << prompts << 0 << QString() << true;
+    QTest::newRow("busy 1.5 s, printing, without AUTO")
+        << 1500 << refused << 0 << QString() << true;
+    QTest::newRow("busy 1.5 s, then refused at line 20")
+        << 1500 << prompts << 20 << memory << false;
+}
+
+void TestProgramTransfer::loadIntoABusyBoard()
+{
+    QFETCH(int, busyMs);
+    QFETCH(int, entry);
+    QFETCH(int, refusedLine);
+    QFETCH(QString, refusal);
+    QFETCH(bool, printing);
+    board().setErrorForm(SimBoard::ErrorForm::Terminal);
+    board().setAutoPrompts(LineEntry(entry) == LineEntry::Prompts);
+    board().setAutoRefused(LineEntry(entry) == LineEntry::Refused);
+    if (LineEntry(entry) == LineEntry::PromptOnly)
+        board().answer("auto", {});
+    board().refuseAutoLine(refusedLine, refusal);
+    QList<QByteArray> lines;
+    m_w->platform().openAnswers << fortyLines(lines);
+    if (printing)
+        board().runProgram({{300, "auto saved: 0\r\n"},
+                            {600, "set auto\r\n"},
+                            {busyMs, "\x1b[?25h\x1b[0mError in line 20: Division by zero\r\n"
+                                     "\x1b]0;MMBasic - Untitled\x07"}});
+    else if (busyMs > 0)
+        board().runFor(busyMs);
+    m_w->click(QStringLiteral("LoadButton"));
+    if (busyMs >= 1500) {
+        QVERIFY(board().waitFor(
+            [&] { return !noticeText(ProgramTransfer::LoadWaitingNotice).isEmpty(); }));
+        QVERIFY2(noticeText(ProgramTransfer::LoadWaitingNotice).contains("Stop"),
+                 qPrintable(noticeText(ProgramTransfer::LoadWaitingNotice)));
+        QVERIFY(transfer()->isLoading());
+        QCOMPARE(board().received(), QByteArray("auto\r"));
+    }
+    QVERIFY(board().waitFor([&] { return !transfer()->isLoading(); }, busyMs + 15000));
+    settle(300);
+
+    // While the board was busy it was typed nothing but "auto".
+    QCOMPARE(board().typeAheadLost(), 0);
+    if (busyMs > 0)
+        QCOMPARE(board().typeAheadPeak(), 5);
+    if (busyMs == 0)
+        QVERIFY(noticeText(ProgramTransfer::LoadWaitingNotice).isEmpty());
+    QCOMPARE(board().mode(), SimBoard::Mode::Command);
+    const QByteArray wire = board().received();
+    const QString ended = noticeText(ProgramTransfer::LoadEndedNotice);
+
+    if (LineEntry(entry) == LineEntry::Refused || LineEntry(entry) == LineEntry::PromptOnly) {
+        QCOMPARE(wire, QByteArray("auto\r"));
+        QCOMPARE(board().commands(), QStringList{"auto"});
+        const QString says = LineEntry(entry) == LineEntry::Refused
+                                 ? QStringLiteral("Error: Unknown command")
+                                 : QStringLiteral("answered with its prompt");
+        QVERIFY2(ended.contains("\"auto\"") && ended.contains(says) && ended.contains("No line of"),
+                 qPrintable(ended));
+        return;
+    }
+    if (refusedLine == 0) {
+        QCOMPARE(wire, "auto\r" + lines.join('\r') + "\r\x03");
+        QCOMPARE(board().program().join('\n').toLatin1(), lines.join('\n'));
+        QCOMPARE(board().commands(), QStringList{"auto"});
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
+        return;
+    }
+
+    // Ended at once, with the break, and with the board's words; a line that went out before
+    // the answer came ran as a command, and the notice counts it.
+    int sent = refusedLine;
+    while (sent < lines.size() && wire != "auto\r" + lines.mid(0, sent).join('\r') + "\r\x03")
+        ++sent;
+    QCOMPARE(wire, "auto\r" + lines.mid(0, sent).join('\r') + "\r\x03");
+    const int after = sent - refusedLine;
+    QVERIFY2(after <= 1, qPrintable(QString::number(after)));
+    QStringList commands{"auto"};
+    for (int i = refusedLine; i < sent; ++i)
+        commands << QString::fromLatin1(lines.at(i));
+    QCOMPARE(board().commands(), commands);
+    QCOMPARE(board().program().size(), refusedLine - 1);
+    const QString says =
+        refusal.isEmpty() ? QStringLiteral("showed its prompt") : "Error: " + refusal;
+    QVERIFY2(ended.contains(says) && ended.contains("forty.bas") &&
+                 ended.contains(QString("entered %1 of").arg(refusedLine - 1)) &&
+                 ended.contains(QString("%1 more").arg(after)) == (after > 0),
+             qPrintable(ended));
+    QVERIFY2(!ended.contains(QChar(0x1b)), qPrintable(ended));
+}
+
+void TestProgramTransfer::linesLikeTheBoardsAnswersAreEntered_data()
+{
+    QTest::addColumn<bool>("prompts");
+    QTest::newRow("with a line-number prompt") << true;
+    // Then the echo of a line alone may look like an error line or a prompt.
+    QTest::newRow("without a line-number prompt") << false;
+}
+
+void TestProgramTransfer::linesLikeTheBoardsAnswersAreEntered()
+{
+    QFETCH(bool, prompts);
+    board().setAutoPrompts(prompts);
+    // A label named Error, and lines that start as the board's prompt does.
+    const QStringList lines{"Error:", "PRINT \"Error: none\"", "> 1", ">  ", "GOTO Error"};
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"),
+                                             lines.join('\n').toLatin1() + '\n');
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(board().waitFor([&] { return !transfer()->isLoading(); }, 5000));
+    settle();
+    QCOMPARE(board().program(), lines);
+    QCOMPARE(board().received(), "auto\r" + lines.join('\r').toLatin1() + "\r\x03");
+    QVERIFY(noNoticeShows());
+}
+
+void TestProgramTransfer::stopWhileAutoIsAwaitedLeavesNoLineEntry_data()
+{
+    QTest::addColumn<bool>("breakOff");
+    QTest::newRow("the break ends the program") << false;
+    // Then it waits behind "auto" and ends the line entry that "auto" begins.
+    QTest::newRow("the program has turned the break off") << true;
+}
+
+void TestProgramTransfer::stopWhileAutoIsAwaitedLeavesNoLineEntry()
+{
+    QFETCH(bool, breakOff);
+    board().setBreakOff(breakOff);
+    QList<QByteArray> lines;
+    m_w->platform().openAnswers << fortyLines(lines);
+    board().runFor(2000);
+    m_w->click(QStringLiteral("LoadButton"));
+    QVERIFY(takeNotice(ProgramTransfer::LoadWaitingNotice));
+    m_w->click(QStringLiteral("StopButton"));
+    QVERIFY(!transfer()->isLoading());
+    QVERIFY(board().waitFor([&] { return !board().isRunning(); }, 3000));
+    settle(300);
+    QCOMPARE(board().received(), QByteArray("auto\r\x03"));
+    QCOMPARE(board().mode(), SimBoard::Mode::Command);
+    QVERIFY(board().program().isEmpty());
+    QVERIFY(noNoticeShows());
+}
+
+void TestProgramTransfer::consoleKeysDuringALoadOrSaveAreRefused_data()
+{
+    QTest::addColumn<int>("busyMs");
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("while the board is busy and \"auto\" awaits its answer") << 1500 << false;
+    QTest::newRow("while the lines are being entered") << 0 << false;
+    QTest::newRow("while the board lists its program for a save") << 0 << true;
+}
+
+void TestProgramTransfer::consoleKeysDuringALoadOrSaveAreRefused()
+{
+    QFETCH(int, busyMs);
+    QFETCH(bool, saving);
+    QList<QByteArray> lines;
+    m_w->platform().openAnswers << fortyLines(lines);
+    const QString saved = m_dir->filePath(QStringLiteral("saved.bas"));
+    m_w->platform().saveAnswers << saved;
+    QStringList program;
+    for (int i = 1; i <= 60; ++i)
+        program << QString("%1 PRINT %2").arg(i * 10).arg(i);
+    board().setPageLines(0);
+
+    QByteArray expected;
+    if (saving) {
+        board().setProgram(program);
+        // The listing comes slowly enough for the keys to come in the middle of it.
+        board().setReplyDelay(150);
+        m_w->click(QStringLiteral("SaveButton"));
+        expected = "list\r";
+        QVERIFY(m_w->timer(QStringLiteral("Timer2"))->isActive());
+    } else {
+        if (busyMs > 0)
+            board().runFor(busyMs);
+        m_w->click(QStringLiteral("LoadButton"));
+        expected = "auto\r" + lines.join('\r') + "\r\x03";
+        if (busyMs == 0)
+            QVERIFY(board().waitForReceived(lines.at(4) + '\r'));
+    }
+    QVERIFY(board().waitForReceived(expected.left(5)));
+
+    // Text, Return, an arrow, Tab, a Ctrl+letter and a paste.
+    typeText(m_w->window(), "xyz");
+    type(m_w->window(), Qt::Key_Return, Qt::NoModifier, "\r");
+    type(m_w->window(), Qt::Key_Up, Qt::NoModifier, "");
+    type(m_w->window(), Qt::Key_Tab, Qt::NoModifier, "\t");
+    type(m_w->window(), Qt::Key_L, Qt::ControlModifier, "\x0c");
+    QApplication::clipboard()->setText(QStringLiteral("print \"pasted\"\n"));
+    type(m_w->window(), Qt::Key_V, Qt::ControlModifier, "\x16");
+    const QString refused = noticeText(Console::KeysRefusedNotice);
+    QVERIFY2(refused.contains(saving ? "for a save" : "being loaded"), qPrintable(refused));
+    // Said once, not once a key.
+    QCOMPARE(m_w->window().findChildren<QMessageBox *>(Console::KeysRefusedNotice).size(), 1);
+
+    if (saving) {
+        QVERIFY(board().waitFor([&] { return !m_w->platform().saveRequests.isEmpty(); }, 5000));
+        QCOMPARE(readFile(saved), (program.join('\n') + "\n\n").toLatin1());
+    } else {
+        QVERIFY(board().waitFor([&] { return !transfer()->isLoading(); }, busyMs + 10000));
+        QCOMPARE(board().program().join('\n').toLatin1(), lines.join('\n'));
+    }
+    settle(200);
+    QCOMPARE(board().received(), expected);
+    QCOMPARE(board().typeAheadLost(), 0);
+
+    // Once it has ended, keys go again.
+    board().setReplyDelay(0);
+    typeText(m_w->window(), "q");
+    QVERIFY(board().waitForReceived(expected + "q"));
+}
+
+void TestProgramTransfer::pasteStillTypingEndsWhenALoadBegins()
+{
+    // Eight lines of eight bytes fill the paste's window; the ninth waits for their echo.
+    QByteArray pasted;
+    for (int i = 1; i <= 9; ++i)
+        pasted += "print " + QByteArray::number(i) + '\n';
+    const QByteArray window = pasted.left(PastePacer::Window).replace('\n', '\r');
+    QCOMPARE(window.count('\r'), 8);
+    m_w->platform().openAnswers << writeFile(QStringLiteral("prog.bas"), "10 A\n20 B\n");
+    board().runFor(1500);
+    QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+    type(m_w->window(), Qt::Key_V, Qt::ControlModifier, "\x16");
+    QVERIFY(board().waitForBytes(int(window.size())));
+    m_w->click(QStringLiteral("LoadButton"));
+    const QString ended = noticeText(Console::PasteEndedNotice);
+    QVERIFY2(ended.contains("being loaded") &&
+                 ended.contains(QString("%1 of its %2").arg(window.size()).arg(pasted.size())),
+             qPrintable(ended));
+    // The lines typed ahead run first, then "auto" takes the program.
+    QVERIFY(board().waitFor([&] { return !transfer()->isLoading(); }, 10000));
+    settle();
+    QCOMPARE(board().received(), window + "auto\r10 A\r20 B\r\x03");
+    QCOMPARE(board().commands().size(), 9);
+    QCOMPARE(board().program(), (QStringList{"10 A", "20 B"}));
+    QCOMPARE(board().typeAheadLost(), 0);
 }
 
 void TestProgramTransfer::buttonCommands_data()

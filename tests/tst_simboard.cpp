@@ -27,6 +27,10 @@ class TestSimBoard : public QObject
     void listOfExactlyOnePageHasNoPagePrompt();
     void breakAtThePagePromptEndsTheListing();
     void autoStoresLinesUntilBreak();
+    void busySpellKeepsTheNewestTypedAhead_data();
+    void busySpellKeepsTheNewestTypedAhead();
+    void lateRefusalInLineEntry_data();
+    void lateRefusalInLineEntry();
 
     void allByteValuesPassBothWays();
     void survivesTheProgramReopeningItsPort();
@@ -293,6 +297,83 @@ void TestSimBoard::autoStoresLinesUntilBreak()
     write("LIST\r");
     QVERIFY(waitForIn("> "));
     QCOMPARE(m_in, QByteArray("LIST\r\n10 PRINT \"x\"\r\n\r\n20 END\r\n> "));
+}
+
+void TestSimBoard::busySpellKeepsTheNewestTypedAhead_data()
+{
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<bool>("autoRefused");
+    QTest::addColumn<bool>("breakOff");
+    QTest::addColumn<QByteArray>("answer"); // all the board sends, the spell's end included
+    QTest::addColumn<int>("lost");
+    QTest::newRow("more than fits")
+        << QByteArray(300, 'x') << false << false << "> " + QByteArray(255, 'x') << 45;
+    QTest::newRow("auto, echoed at the prompt")
+        << QByteArray("auto\r") << false << false << QByteArray("> auto\r\n10 ") << 0;
+    QTest::newRow("auto, refused at the prompt")
+        << QByteArray("auto\r") << true << false
+        << "> auto\r\n" + SimBoard::errorAnswer("Unknown command", SimBoard::ErrorForm::Terminal)
+        << 0;
+    // The break ends the program and drops what was typed ahead.
+    QTest::newRow("auto and the break")
+        << QByteArray("auto\r\x03") << false << false << QByteArray("\r\n> ") << 0;
+    QTest::newRow("auto and the break, the break off")
+        << QByteArray("auto\r\x03") << false << true << QByteArray("> auto\r\n10 \r\n> ") << 0;
+}
+
+void TestSimBoard::busySpellKeepsTheNewestTypedAhead()
+{
+    QFETCH(QByteArray, typed);
+    QFETCH(bool, autoRefused);
+    QFETCH(bool, breakOff);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, lost);
+    m_board->setAutoPrompts(true);
+    m_board->setAutoRefused(autoRefused);
+    if (autoRefused)
+        m_board->setErrorForm(SimBoard::ErrorForm::Terminal);
+    m_board->setBreakOff(breakOff);
+    m_board->runFor(400);
+    write(typed);
+    QVERIFY(m_board->waitForBytes(int(typed.size())));
+    settle();
+    const bool broken = typed.contains('\x03') && !breakOff;
+    QCOMPARE(m_board->isRunning(), !broken);
+    if (!broken)
+        QCOMPARE(m_in, QByteArray()); // nothing echoed while it runs
+    QVERIFY(m_board->waitFor([&] { return !m_board->isRunning(); }));
+    settle(150);
+    QCOMPARE(m_in, answer);
+    QCOMPARE(m_board->typeAheadLost(), lost);
+    // "auto" typed ahead begins line entry; a break typed after it ends it again.
+    QCOMPARE(m_board->mode(),
+             answer.endsWith("10 ") ? SimBoard::Mode::Auto : SimBoard::Mode::Command);
+}
+
+void TestSimBoard::lateRefusalInLineEntry_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("an error line")
+        << "Not enough memory" << QByteArray("Error: Not enough memory\r\n> ");
+    QTest::newRow("only the prompt") << QString() << QByteArray("> ");
+}
+
+void TestSimBoard::lateRefusalInLineEntry()
+{
+    QFETCH(QString, message);
+    QFETCH(QByteArray, answer);
+    m_board->setAutoPrompts(true);
+    m_board->refuseAutoLine(2, message);
+    write("auto\rA\rB\rC\r");
+    QVERIFY(m_board->waitFor([&] { return m_board->commands().size() == 2; }));
+    QVERIFY(waitForIn("C\r\n> "));
+    settle();
+    // After its echo the second line is refused; the third runs as a command.
+    QCOMPARE(m_in, "auto\r\n10 A\r\n20 B\r\n" + answer + "C\r\n> ");
+    QCOMPARE(m_board->program(), QStringList{"A"});
+    QCOMPARE(m_board->commands(), (QStringList{"auto", "C"}));
+    QCOMPARE(m_board->mode(), SimBoard::Mode::Command);
 }
 
 void TestSimBoard::allByteValuesPassBothWays()

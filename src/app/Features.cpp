@@ -51,6 +51,7 @@ void attachFeatures(Session &session)
     // Program transfer.
     auto *programs = new ProgramTransfer(session);
     QObject::connect(console, &Console::breakSent, programs, &ProgramTransfer::breakTyped);
+    QObject::connect(programs, &ProgramTransfer::consoleLocked, console, &Console::setLocked);
 
     // Board utilities and file transfer.
     new BoardInfo(session);

@@ -135,6 +135,8 @@ QString keyText(const QByteArray &bytes)
 const char Console::KeysLeftOutNotice[] = "KeysLeftOutNotice";
 const char Console::NoPortNotice[] = "NoPortNotice";
 const char Console::PasteEndedNotice[] = "PasteEndedNotice";
+const char Console::PasteWaitingNotice[] = "PasteWaitingNotice";
+const char Console::KeysRefusedNotice[] = "KeysRefusedNotice";
 
 Console::Console(Session &session, ReceiveRouter &router)
     : QObject(&session), m_session(session), m_router(router)
@@ -147,6 +149,13 @@ Console::Console(Session &session, ReceiveRouter &router)
     m_mirror = new ConsoleMirror(m_area, this);
     m_mark = new ProvisionalMark(m_area, m_mirror);
     m_pacer = new PastePacer([this](const QByteArray &bytes) { typeNow(bytes); }, this);
+    connect(m_pacer, &PastePacer::waiting, this, [this] {
+        m_session.tellUser(PasteWaitingNotice,
+                           tr("The board has echoed nothing of the pasted text for a while: it "
+                              "may be running a program, and keeps only a few typed lines "
+                              "until it has ended.\nThe rest of the paste waits for its echo; "
+                              "Ctrl+C or Stop ends the paste."));
+    });
     m_clock.start();
     m_echoWait.setSingleShot(true);
     m_echoWait.setTimerType(Qt::PreciseTimer);
@@ -216,7 +225,7 @@ bool Console::paste(const QMimeData *source)
     QString text = source->text();
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    if (text.isEmpty() || !portOpen())
+    if (text.isEmpty() || refusedWhileLocked() || !portOpen())
         return true;
     const BoardText::Bytes typed = BoardText::keys(text);
     tellLeftOut(typed.leftOut, true);
@@ -228,7 +237,7 @@ bool Console::paste(const QMimeData *source)
 void Console::TextArea1_KeyDown(const QString &keys)
 {
     const BoardText::Bytes typed = BoardText::keys(keys);
-    if (!portOpen())
+    if (refusedWhileLocked() || !portOpen())
         return;
     tellLeftOut(typed.leftOut, false);
     if (!typed.bytes.isEmpty())
@@ -237,6 +246,8 @@ void Console::TextArea1_KeyDown(const QString &keys)
 
 void Console::typeKeys(const QByteArray &bytes, const QString &entry)
 {
+    if (refusedWhileLocked())
+        return;
     if (m_pacer->isRunning())
         m_pacer->paste(bytes);
     else if (portOpen())
@@ -312,6 +323,31 @@ bool Console::portOpen()
                                             "\"Open\"."));
     }
     return false;
+}
+
+void Console::setLocked(const QString &why)
+{
+    if (why == m_lockedBecause)
+        return;
+    m_lockedBecause = why;
+    m_toldLocked = false;
+    if (!why.isEmpty())
+        endPaste(tr("Now %1").arg(why));
+}
+
+bool Console::refusedWhileLocked()
+{
+    if (m_lockedBecause.isEmpty())
+        return false;
+    if (!m_toldLocked) {
+        m_toldLocked = true;
+        m_session.tellUser(KeysRefusedNotice,
+                           tr("Keys typed in the console and pasted text do not go to the board "
+                              "while %1: they would become part of it.\nType or paste again "
+                              "once it has ended; Stop ends a load.")
+                               .arg(m_lockedBecause));
+    }
+    return true;
 }
 
 void Console::tellLeftOut(int count, bool pasted)

@@ -38,6 +38,8 @@ class Console : public QObject
     static const char KeysLeftOutNotice[];
     static const char NoPortNotice[];
     static const char PasteEndedNotice[];
+    static const char PasteWaitingNotice[];
+    static const char KeysRefusedNotice[];
     // How long a typed key shows without its echo.
     static constexpr int EchoWaitMs = 500;
 
@@ -59,6 +61,11 @@ class Console : public QObject
     // The bytes of typed keys whose echo is awaited, oldest first.
     const QByteArray &echoesDue() const { return m_echoesDue; }
 
+    // While `why` is not empty another feature types into the board, and no key or paste from
+    // the console may come between: they are refused, saying why, and a paste still being
+    // typed ends. The break still goes.
+    void setLocked(const QString &why);
+
   signals:
     // The break went out: the board has left whatever it was doing, its line entry too.
     void breakSent();
@@ -75,6 +82,8 @@ class Console : public QObject
     void endPaste(const QString &why);
     // False, having said so once, when there is no port to type to.
     bool portOpen();
+    // True, having said so once a lock, when the console is locked.
+    bool refusedWhileLocked();
     void tellLeftOut(int count, bool pasted);
     void dropEchoes();
     void echoWaitOver();
@@ -97,5 +106,7 @@ class Console : public QObject
     // A key that shows only through the board's answer went out, and nothing has come since.
     bool m_answerDue = false;
     bool m_toldNoPort = false;
+    QString m_lockedBecause;
+    bool m_toldLocked = false;
     int m_echoWaitMs = EchoWaitMs;
 };

@@ -27,8 +27,10 @@ PastePacer::PastePacer(Typist typist, QObject *parent) : QObject(parent), m_typi
 
 void PastePacer::paste(const QByteArray &bytes)
 {
-    if (!isRunning())
+    if (!isRunning()) {
         m_progress = Progress();
+        m_saidWaiting = false;
+    }
     m_progress.total += bytes.size();
     m_rest += bytes;
     typeMore();
@@ -69,9 +71,17 @@ void PastePacer::typeMore()
 
 void PastePacer::quiet()
 {
-    // Read without an echo, or lost: either way the board will not echo them any more.
+    // More bytes would overflow a busy board's typed-ahead buffer: only its echo lets them go.
+    if (!m_rest.isEmpty()) {
+        if (!m_saidWaiting) {
+            m_saidWaiting = true;
+            emit waiting();
+        }
+        return;
+    }
+    // All typed: read without an echo, or waiting at a busy board. Keys typed from now on go
+    // at once again.
     m_unechoed.clear();
-    typeMore();
 }
 
 PastePacer::Progress PastePacer::stop()

@@ -8,15 +8,17 @@
 
 // Pasted text typed no faster than the board echoes it. A board that is busy keeps only its
 // newest 255 typed bytes, and its console buffer is a fixed size too, so at most a window of
-// bytes is out without its echo; the echo of a byte frees room for the next. A board that does
-// not echo (its program reads keys itself) still gets the rest, a window after each quiet spell.
+// bytes is out without its echo; the echo of a byte frees room for the next. Nothing else does:
+// a board that does not echo (busy however long, or its program reads the keys itself) gets no
+// more than the window until it echoes, and the paste says that it is waiting.
 class PastePacer : public QObject
 {
     Q_OBJECT
   public:
     // Bytes typed and not yet echoed, at most.
     static constexpr int Window = 64;
-    // So long without an echo, the bytes out are taken as read and the next window goes.
+    // So long without an echo while bytes wait to be typed, the paste says that it waits; once
+    // all are typed, so long without an echo ends it.
     static constexpr int QuietMs = 1000;
 
     // Types the bytes given, in order.
@@ -36,6 +38,10 @@ class PastePacer : public QObject
     // Ends the paste: what is not typed yet is dropped. Gives how far it went.
     Progress stop();
 
+  signals:
+    // The window is out and no echo has come for QuietMs: the rest waits. Once a paste.
+    void waiting();
+
   private:
     void typeMore();
     void quiet();
@@ -45,6 +51,7 @@ class PastePacer : public QObject
     // Typed, oldest first, with no echo seen yet.
     QByteArray m_unechoed;
     Progress m_progress;
+    bool m_saidWaiting = false;
     QTimer m_quiet;
     QTimer m_refill;
 };

@@ -98,6 +98,12 @@ int echoAt(const QString &received)
     return -1;
 }
 
+// The board's command prompt starts the line: it is not, or no longer, in its line entry.
+bool showsPrompt(QStringView line)
+{
+    return BoardReply::shown(line).startsWith(BoardPrompt);
+}
+
 } // namespace
 
 const char ProgramTransfer::LoadFailedNotice[] = "LoadFailedNotice";
@@ -105,6 +111,7 @@ const char ProgramTransfer::ListingIncompleteNotice[] = "ListingIncompleteNotice
 const char ProgramTransfer::SaveFailedNotice[] = "SaveFailedNotice";
 const char ProgramTransfer::LoadRunningNotice[] = "LoadRunningNotice";
 const char ProgramTransfer::LoadEndedNotice[] = "LoadEndedNotice";
+const char ProgramTransfer::LoadWaitingNotice[] = "LoadWaitingNotice";
 
 ProgramTransfer::ProgramTransfer(Session &session) : QObject(&session), m_session(session)
 {
@@ -175,9 +182,12 @@ void ProgramTransfer::LoadButton_Action()
     state.stream = std::make_unique<QFile>(state.f);
     m_lines = lines;
     m_linesSent = 0;
+    updateConsoleLock();
     // The board's answer to "auto" collects after this point of the receive buffer.
-    m_autoAnswerFrom = m_session.receiveBuffer()->size();
-    m_awaitingAuto = true;
+    m_autoAnswerFrom = m_autoScanned = m_session.receiveBuffer()->size();
+    m_entry = Entry::AwaitingEcho;
+    m_toldWaiting = false;
+    m_errorArriving.invalidate();
     m_session.writeLine(QStringLiteral("auto"));
     m_autoSent.start();
     if (!timer1()->isActive())
@@ -241,11 +251,8 @@ void ProgramTransfer::Timer1_Action()
         endLoad();
         return;
     }
-    if (m_awaitingAuto) {
-        if (autoAnswer() != AutoAnswer::Taken)
-            return;
-        m_awaitingAuto = false;
-    }
+    if (boardAnswer() != Verdict::Go)
+        return;
     m_session.writeLine(QString::fromLatin1(m_lines.at(m_linesSent)));
     ++m_linesSent;
     if (m_linesSent == m_lines.size()) {
@@ -254,34 +261,157 @@ void ProgramTransfer::Timer1_Action()
     }
 }
 
-ProgramTransfer::AutoAnswer ProgramTransfer::autoAnswer()
+bool ProgramTransfer::findAutoEcho()
 {
-    // A board without line entry runs every line typed next as a command, and it may take a
-    // while to say so.
     // Only the answer is read: the buffer may hold a long session before it.
     const ReceivePane *pane = m_session.receiveBuffer();
-    const qint64 from = m_autoAnswerFrom <= pane->size() ? m_autoAnswerFrom : 0; // emptied since
-    const QString buffer = pane->textFrom(from);
-    const QStringView answer(buffer);
-    const qsizetype lastBreak = answer.lastIndexOf(QLatin1Char('\n'));
-    const QStringView lastLine = answer.mid(lastBreak + 1);
-    const bool late = m_autoSent.elapsed() >= AutoAnswerMs;
-    // A line still arriving counts only once the board has had its time.
-    QString error = BoardReply::errorLine(answer.left(qMax<qsizetype>(lastBreak, 0)));
-    if (error.isEmpty() && late && BoardReply::isError(lastLine))
-        error = BoardReply::shown(lastLine).trimmed();
-    if (!error.isEmpty()) {
-        endLoad();
-        tellUser(LoadEndedNotice,
-                 tr("The board did not take \"auto\", its automatic line entry; it "
-                    "answered:\n%1\nNo line of %2 was sent, so none could run as a command.")
-                     .arg(error, shown(m_session.state.f)));
-        return AutoAnswer::Refused;
+    if (m_autoAnswerFrom > pane->size()) // emptied since
+        m_autoAnswerFrom = m_autoScanned = 0;
+    const QString answer = pane->textFrom(m_autoScanned);
+    // An idle board echoes at once, so the echo is the first line of its answer; a busy one
+    // echoes what was typed meanwhile at the prompt that ends its program. Whatever the program
+    // printed before is no answer to "auto", however much it looks like one.
+    qsizetype lineStart = 0;
+    for (qsizetype lineEnd; (lineEnd = answer.indexOf(QLatin1Char('\n'), lineStart)) >= 0;
+         lineStart = lineEnd + 1) {
+        QString line = BoardReply::shown(QStringView(answer).mid(lineStart, lineEnd - lineStart));
+        const bool atPrompt = line.startsWith(BoardPrompt);
+        if (atPrompt)
+            line.remove(0, BoardPrompt.size());
+        const bool first = m_autoScanned + lineStart == m_autoAnswerFrom;
+        if ((first || atPrompt) &&
+            line.trimmed().compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
+            m_watchFrom = m_autoScanned + lineEnd + 1;
+            return true;
+        }
     }
-    // A board that says nothing is given the lines all the same.
-    if (late || BoardReply::isLineNumberPrompt(lastLine))
-        return AutoAnswer::Taken;
-    return AutoAnswer::Awaited;
+    m_autoScanned += lineStart;
+    return false;
+}
+
+ProgramTransfer::Verdict ProgramTransfer::boardAnswer()
+{
+    if (m_entry == Entry::AwaitingEcho) {
+        if (!findAutoEcho()) {
+            if (!m_toldWaiting && m_autoSent.elapsed() >= AutoAnswerMs) {
+                m_toldWaiting = true;
+                tellUser(LoadWaitingNotice,
+                         tr("The board has not answered \"auto\" yet: it may be running a "
+                            "program, and it takes no line before that has ended.\nThe load "
+                            "waits for the board's answer and sends no line of %1 before it; "
+                            "press Stop to end the load.")
+                             .arg(shown(m_session.state.f)));
+            }
+            return Verdict::Wait;
+        }
+        m_entry = Entry::Echoed;
+        m_echoSeen.start();
+        m_linesEchoed = 0;
+    }
+
+    // Every whole line since the echo of "auto" is the echo of a program line, unless the
+    // board has left its line entry: then it is the board's error line or its prompt.
+    const ReceivePane *pane = m_session.receiveBuffer();
+    if (m_watchFrom > pane->size()) // emptied since
+        m_watchFrom = 0;
+    const QString answer = pane->textFrom(m_watchFrom);
+    const QStringView view(answer);
+    qsizetype lineStart = 0;
+    for (qsizetype lineEnd; (lineEnd = view.indexOf(QLatin1Char('\n'), lineStart)) >= 0;
+         lineStart = lineEnd + 1) {
+        const QStringView line = view.mid(lineStart, lineEnd - lineStart);
+        if (!isEchoOfLine(line, m_linesEchoed, false)) {
+            if (BoardReply::isError(line)) {
+                entryEnded(BoardReply::shown(line).trimmed(), m_linesEchoed);
+                return Verdict::Ended;
+            }
+            if (showsPrompt(line)) {
+                entryEnded(QString(), m_linesEchoed);
+                return Verdict::Ended;
+            }
+        }
+        ++m_linesEchoed;
+    }
+    m_watchFrom += lineStart;
+
+    const QStringView last = view.mid(lineStart);
+    if (!isEchoOfLine(last, m_linesEchoed, true)) {
+        if (showsPrompt(last)) {
+            entryEnded(QString(), m_linesEchoed);
+            return Verdict::Ended;
+        }
+        if (BoardReply::isError(last)) {
+            // Its words are still coming; no line goes meanwhile.
+            if (!m_errorArriving.isValid())
+                m_errorArriving.start();
+            if (m_errorArriving.elapsed() < AutoAnswerMs)
+                return Verdict::Wait;
+            entryEnded(BoardReply::shown(last).trimmed(), m_linesEchoed);
+            return Verdict::Ended;
+        }
+    }
+    m_errorArriving.invalidate();
+
+    // A board whose line entry asks for no line number may still refuse "auto" a moment after
+    // its echo.
+    if (m_entry == Entry::Echoed) {
+        if (!BoardReply::isLineNumberPrompt(last) && m_echoSeen.elapsed() < AutoAnswerMs)
+            return Verdict::Wait;
+        m_entry = Entry::Entering;
+    }
+    return Verdict::Go;
+}
+
+bool ProgramTransfer::isEchoOfLine(QStringView received, int index, bool soFar) const
+{
+    if (index < 0 || index >= m_linesSent)
+        return false;
+    const QString echo = BoardReply::shown(received);
+    const QString sent = BoardReply::shown(QString::fromLatin1(m_lines.at(index)));
+    // Behind the board's line-number prompt, when it has one.
+    return echo.endsWith(sent) || (soFar && sent.trimmed().startsWith(echo.trimmed()));
+}
+
+void ProgramTransfer::entryEnded(const QString &words, int echoed)
+{
+    const QString file = shown(m_session.state.f);
+    const int sent = m_linesSent;
+    endLoad();
+    // The board may have run whatever went out after its answer.
+    if (sent > 0)
+        sendBreak();
+
+    QString text;
+    if (echoed == 0) {
+        text = words.isEmpty() ? tr("The board did not take \"auto\", its automatic line "
+                                    "entry; it answered with its prompt.")
+                               : tr("The board did not take \"auto\", its automatic line "
+                                    "entry; it answered:\n%1")
+                                     .arg(words);
+        text += sent == 0
+                    ? tr("\nNo line of %1 was sent, so none could run as a command.").arg(file)
+                    : tr("\n%n of the lines of %1 had gone out before it said so; it "
+                         "may have run them as commands.",
+                         nullptr, sent)
+                          .arg(file);
+    } else {
+        // The line whose echo came last is the one the board did not take.
+        const int entered = qBound(0, echoed - 1, sent);
+        const int after = qMax(0, sent - echoed);
+        text = words.isEmpty() ? tr("While %1 was being loaded the board left its line entry "
+                                    "and showed its prompt.")
+                                     .arg(file)
+                               : tr("While %1 was being loaded the board left its line entry; "
+                                    "it answered:\n%2")
+                                     .arg(file, words);
+        text += tr("\nIt had entered %n of the program's lines; the load ended there.", nullptr,
+                   entered);
+        if (after > 0)
+            text += tr(" %n more of its lines had gone out before it said so; it may have run "
+                       "them as commands.",
+                       nullptr, after);
+    }
+    tellUser(LoadEndedNotice, text);
 }
 
 void ProgramTransfer::lineEntryLost(const QString &why)
@@ -309,9 +439,16 @@ void ProgramTransfer::SaveButton_Action()
     m_listingSizeSeen = 0;
     m_saveLost.clear();
     m_session.awaitAnswer(QStringLiteral("list"), timer2());
+    updateConsoleLock();
 }
 
 void ProgramTransfer::Timer2_Action()
+{
+    captureListing();
+    updateConsoleLock();
+}
+
+void ProgramTransfer::captureListing()
 {
     ReceivePane *buffer = m_session.receiveBuffer();
     const QString received = buffer->text();
@@ -446,7 +583,21 @@ void ProgramTransfer::endLoad()
     timer1()->stop();
     m_session.state.stream.reset();
     m_lines.clear();
-    m_awaitingAuto = false;
+    m_entry = Entry::AwaitingEcho;
+    updateConsoleLock();
+}
+
+void ProgramTransfer::updateConsoleLock()
+{
+    QString why;
+    if (isLoading())
+        why = tr("a program is being loaded");
+    else if (timer2()->isActive())
+        why = tr("the board lists its program for a save");
+    if (why == m_consoleLock)
+        return;
+    m_consoleLock = why;
+    emit consoleLocked(why);
 }
 
 void ProgramTransfer::sendBreak()

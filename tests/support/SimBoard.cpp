@@ -463,7 +463,10 @@ void SimBoard::endLine()
     m_line.clear();
     m_cursor = 0;
     m_escape.clear();
-    if (m_mode == Mode::Auto) {
+    if (m_mode == Mode::Auto && m_autoRefusedLine > 0 && m_autoLine / 10 == m_autoRefusedLine) {
+        m_mode = Mode::Command;
+        queueReply(m_autoRefusal.isEmpty() ? prompt() : errorAnswer(m_autoRefusal, m_errorForm));
+    } else if (m_mode == Mode::Auto) {
         m_program << line;
         promptAutoLine();
     } else {
@@ -671,7 +674,7 @@ bool SimBoard::takenByProgram(char byte)
         m_keysToRead = 0;
     if (!m_running)
         return false;
-    if (byte == Break) {
+    if (byte == Break && !m_breakOff) {
         m_typeAhead.clear();
         m_running = false;
         ++m_run;

@@ -88,6 +88,15 @@ class SimBoard : public QObject
     // Its line entry asks for each line with a line number and a blank ("10 ", "20 ", ...), as
     // a board's AUTO does; without it, every line is only echoed.
     void setAutoPrompts(bool on) { m_autoPrompts = on; }
+    // A late refusal: line entry takes the lines before the `line`-th (counting from 1) and,
+    // after its echo, refuses that one with the error line "Error: " + `message` (or, with no
+    // message, leaves line entry with only its prompt); the board is back at its prompt and
+    // runs the lines after it as commands. 0 takes every line.
+    void refuseAutoLine(int line, const QString &message = QString())
+    {
+        m_autoRefusedLine = line;
+        m_autoRefusal = message;
+    }
 
     // How the board prints an error line and the prompt after it: plain, or as a real MMBasic
     // console does, with terminal sequences around them (cursor shown, colours reset, the
@@ -119,6 +128,11 @@ class SimBoard : public QObject
     };
     static constexpr int TypeAheadSize = 255;
     void runProgram(const QList<Step> &steps);
+    // A busy spell: a program that prints nothing runs for `ms` milliseconds.
+    void runFor(int ms) { runProgram({{ms, QByteArray()}}); }
+    // The running program has turned the break off: a break typed meanwhile waits in the
+    // typed-ahead buffer like any key, and acts once the program has ended.
+    void setBreakOff(bool off) { m_breakOff = off; }
     bool isRunning() const { return m_running; }
     // Typed-ahead bytes lost to a full buffer, in all.
     int typeAheadLost() const { return m_typeAheadLost; }
@@ -217,6 +231,9 @@ class SimBoard : public QObject
     bool m_autoRefused = false;
     bool m_autoPrompts = false;
     int m_autoLine = 0;
+    int m_autoRefusedLine = 0;
+    QString m_autoRefusal;
+    bool m_breakOff = false;
     struct Refusal {
         QString start;
         QByteArray answer;
