@@ -6,6 +6,7 @@
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
+#include "utility/XmodemSender.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -32,6 +33,8 @@ class TestXmodem : public QObject
     void uploadOfThreeBytesOnTheWire();
     void nakedBlockIsSentAgain();
     void boardAnswersAreTakenByteByByte();
+    void uploadEndsWithTheBoardsAckOfEot_data();
+    void uploadEndsWithTheBoardsAckOfEot();
     void progressFollowsTheAcknowledgedBlocks_data();
     void progressFollowsTheAcknowledgedBlocks();
     void refusedUploads_data();
@@ -217,7 +220,7 @@ void TestXmodem::boardAnswersAreTakenByteByByte()
     // happens.
     board.send(QByteArray(1, NAK) + '\r');
     QVERIFY(board.waitForBytes(commands.size() + 132));
-    // The second ACK of one read finds the state the first has left, which takes no byte.
+    // Two ACKs in one read are one answer.
     board.send(QByteArray(2, ACK));
     QVERIFY(board.waitForBytes(commands.size() + 2 * 132));
     QTest::qWait(120);
@@ -225,12 +228,48 @@ void TestXmodem::boardAnswersAreTakenByteByByte()
     QCOMPARE(m_f->status().count("Block 1 of 2\r"), 1);
     QCOMPARE(m_f->status().count("Connected\r"), 1);
 
+    // The last block's ACK brings EOT, and only the board's ACK of it ends the upload.
     board.send(QByteArray(1, ACK) + '\r');
-    QVERIFY(board.waitFor([this] { return m_f->state().xstate == 7; }));
     QVERIFY(board.waitForBytes(commands.size() + 2 * 132 + 1));
     QCOMPARE(board.received().back(), EOT);
+    QTest::qWait(120);
+    QCOMPARE(m_f->state().xstate, 5);
+    QVERIFY(m_f->status().endsWith("Block 2 of 2\r"));
+    board.send(QByteArray(1, ACK));
+    QVERIFY(board.waitFor([this] { return m_f->state().xstate == 7; }));
     QVERIFY(m_f->status().endsWith("Connected\rBlock 1 of 2\rBlock 2 of 2\r"
                                    "Transfer finished. \r\r"));
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+}
+
+void TestXmodem::uploadEndsWithTheBoardsAckOfEot_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("taken at once") << 0 << "Block 1 of 1\rTransfer finished. \r\r";
+    QTest::newRow("refused once, as some receivers do")
+        << 1 << "Block 1 of 1\rEOT refused: sent again\rTransfer finished. \r\r";
+    QTest::newRow("refused every time")
+        << 99
+        << "EOT refused: sent again\rStopped: the board did not acknowledge the end of the file; "
+           "it may not have the whole file\r";
+}
+
+void TestXmodem::uploadEndsWithTheBoardsAckOfEot()
+{
+    QFETCH(int, refusals);
+    QFETCH(QString, end);
+    m_f->sim().nakEot(refusals);
+    m_f->w().platform().openAnswers << m_f->writeFile("eot.bin", "abc");
+    m_f->w().click("LoadButtonA");
+    QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 7; }, 5000));
+
+    QVERIFY2(m_f->status().endsWith(end), qPrintable(m_f->status()));
+    const int eots = qMin(refusals + 1, int(XmodemSender::EotSends));
+    QVERIFY(m_f->board().received().endsWith(QByteArray(1, char(38)) + QByteArray(eots, EOT)));
+    QCOMPARE(m_f->sim().hasFile("A:", "eot.bin"), refusals < eots);
+    QCOMPARE(m_f->w().ctl<QProgressBar>("TransferProgress")->value(), 100);
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
 }
 
 void TestXmodem::progressFollowsTheAcknowledgedBlocks_data()

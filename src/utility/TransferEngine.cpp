@@ -1,6 +1,7 @@
 #include "utility/TransferEngine.h"
 
 #include "link/BoardLine.h"
+#include "link/ReceivePane.h"
 #include "link/SerialLink.h"
 #include "link/Session.h"
 #include "link/TextPane.h"
@@ -133,9 +134,6 @@ void TransferEngine::Timer5_Action()
     case xsendblock:
         m_upload->sendBlock();
         break;
-    case xsendeot:
-        m_upload->sendEot();
-        break;
     case xlistdrive:
         // A late answer to the drive command would otherwise open the listing.
         if (!m_answer.endsAtTick())
@@ -179,6 +177,7 @@ void TransferEngine::Timer5_Action()
         break;
     case xsendwaitnak:
     case xsendwaitack:
+    case xsendwaiteot:
         // Waiting for the board, which must not take for ever.
         m_upload->wait();
         break;
@@ -193,6 +192,7 @@ void TransferEngine::utilityStep(unsigned char byte)
     switch (m_session.state.xstate) {
     case xsendwaitnak:
     case xsendwaitack:
+    case xsendwaiteot:
         m_upload->takeByte(byte);
         break;
     case xlistdrive:
@@ -227,6 +227,8 @@ void TransferEngine::apply(const TransferOutput &out)
         m_progress->setValue(out.progress);
     if (!out.send.isEmpty())
         m_session.serial().write(out.send);
+    if (out.clearReceived)
+        m_session.receiveBuffer()->clear();
 }
 
 bool TransferEngine::driveA() const
@@ -288,7 +290,7 @@ int TransferEngine::timer5Period() const
 bool TransferEngine::transferRunning() const
 {
     const int x = m_session.state.xstate;
-    return (x >= xsendstart && x <= xsendeot) || (x >= xrecvdrive && x <= xrecvsave);
+    return (x >= xsendstart && x <= xsendwaiteot) || (x >= xrecvdrive && x <= xrecvsave);
 }
 
 bool TransferEngine::listening() const

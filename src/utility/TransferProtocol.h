@@ -14,7 +14,7 @@ enum : int {
     xsendwaitnak = 2,
     xsendblock = 3,
     xsendwaitack = 4,
-    xsendeot = 6,
+    xsendwaiteot = 5,
     xsenddone = 7,
     xlistdrive = 10,
     xlistfiles = 11,
@@ -43,9 +43,13 @@ constexpr int ChecksumIndex = BlockSize - 1;
 
 // What one step of a transfer's protocol gives back to the program around it.
 struct TransferOutput {
-    QByteArray send;   // for the board, in order
-    QStringList lines; // for the status area, each without its carriage return
+    QByteArray send; // for the board, in order
+    // For the status area, each to be ended with a carriage return; a line that ends in one
+    // already is followed by an empty line.
+    QStringList lines;
     int progress = -1; // a new value for the progress bar, -1 for none
+    // The board's answer to `send` starts afresh: the receive buffer is emptied after it.
+    bool clearReceived = false;
 };
 
 // How long a transfer waits, counted in ticks of Timer5, so that a DuinoMite's longer period

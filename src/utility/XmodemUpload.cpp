@@ -1,5 +1,6 @@
 #include "utility/XmodemUpload.h"
 
+#include "link/BoardLine.h"
 #include "link/Platform.h"
 #include "link/ReceivePane.h"
 #include "link/SerialLink.h"
@@ -103,9 +104,10 @@ void XmodemUpload::sendStart()
         return;
     }
     const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-    m_session.writeLine(QStringLiteral("xmodem receive ") + quoted);
+    const QString command = BoardLine::line(QStringLiteral("xmodem receive ") + quoted);
+    m_session.serial().write(command);
     m_engine.appendStatus(QStringLiteral("Xmodem receive: ") + quoted);
-    m_sender.start();
+    m_sender.start(command.toLatin1());
     m_engine.appendStatus(QStringLiteral("Waiting for connection."));
 }
 
@@ -116,21 +118,12 @@ void XmodemUpload::sendBlock()
     m_session.receiveBuffer()->clear();
 }
 
-void XmodemUpload::sendEot()
-{
-    TransferOutput out;
-    const QByteArray eot = m_sender.finish(out);
-    m_engine.apply(out);
-    m_session.serial().write(eot);
-    m_engine.stopTimer5();
-}
-
 void XmodemUpload::wait()
 {
     TransferOutput out;
     const auto result = m_sender.tick(out, m_engine.timer5Period(), m_engine.listening());
     m_engine.apply(out);
-    if (result == XmodemSender::Result::Failed)
+    if (result != XmodemSender::Result::Waiting)
         stop();
 }
 
@@ -139,14 +132,14 @@ void XmodemUpload::takeByte(unsigned char byte)
     TransferOutput out;
     const auto result = m_sender.take(byte, out);
     m_engine.apply(out);
-    if (result == XmodemSender::Result::Failed)
+    if (result != XmodemSender::Result::Waiting)
         stop();
 }
 
 void XmodemUpload::lineLost(const QString &why)
 {
     const int x = m_session.state.xstate;
-    if (x < xsendstart || x > xsendeot)
+    if (x < xsendstart || x > xsendwaiteot)
         return;
     m_engine.appendStatus(QStringLiteral("Stopped: ") + why);
     stop();

@@ -21,8 +21,7 @@ class XmodemUpload : public QObject
     // Ticks of `Timer5`.
     void sendStart(); // xsendstart
     void sendBlock(); // xsendblock
-    void sendEot();   // xsendeot
-    void wait();      // xsendwaitnak, xsendwaitack
+    void wait();      // xsendwaitnak, xsendwaitack, xsendwaiteot
     // A byte of the utility route in xsendwaitnak or xsendwaitack.
     void takeByte(unsigned char byte);
     // The line went away, or was closed, while the upload ran.
