@@ -6,6 +6,7 @@
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
+#include "utility/TransferProtocol.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ class TestXmodemFaults : public QObject
     // The body of the download tests that end with the whole file.
     void downloadWhole();
     static void addRecoveryColumns();
-    bool waitForEnd(int rest, int timeoutMs);
+    bool waitForEnd(TransferState rest, int timeoutMs);
 
     std::unique_ptr<UtilityFixture> m_f;
 };
@@ -138,9 +139,9 @@ void TestXmodemFaults::startDownload(const QString &name, const QString &savePat
     m_f->w().click("SaveFromMMButton");
 }
 
-bool TestXmodemFaults::waitForEnd(int rest, int timeoutMs)
+bool TestXmodemFaults::waitForEnd(TransferState rest, int timeoutMs)
 {
-    return m_f->board().waitFor([this, rest] { return m_f->state().xstate == rest; }, timeoutMs);
+    return m_f->board().waitFor([this, rest] { return m_f->xstate() == rest; }, timeoutMs);
 }
 
 // ---- download ----
@@ -264,7 +265,7 @@ void TestXmodemFaults::downloadWhole()
 
     startDownload("faults.bin", target);
 
-    QVERIFY2(waitForEnd(25, qMax(10000, UtilityFixture::budgetMs(blocks))),
+    QVERIFY2(waitForEnd(TransferState::xrecvdone, qMax(10000, UtilityFixture::budgetMs(blocks))),
              qPrintable(m_f->status()));
     QCOMPARE(UtilityFixture::readFile(target), content);
     const QString status = m_f->status();
@@ -302,7 +303,7 @@ void TestXmodemFaults::downloadNeverSavesAWrongFile()
 
     startDownload("random.bin", target);
 
-    QVERIFY2(waitForEnd(25, 20000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(TransferState::xrecvdone, 20000), qPrintable(m_f->status()));
     if (QFile::exists(target))
         QCOMPARE(UtilityFixture::readFile(target), content);
     else
@@ -352,7 +353,7 @@ void TestXmodemFaults::downloadThatCannotGoOnEnds()
 
     startDownload(name, target);
 
-    QVERIFY2(waitForEnd(25, 10000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(TransferState::xrecvdone, 10000), qPrintable(m_f->status()));
     QCoreApplication::sendPostedEvents(); // a closed line has nothing more to say
     QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\rFile not saved\r"),
              qPrintable(m_f->status()));
@@ -362,7 +363,7 @@ void TestXmodemFaults::downloadThatCannotGoOnEnds()
     // Ready for the next transfer; a cut line left no port to start it on.
     const bool open = m_f->w().window().serial()->isOpen();
     m_f->w().click("SaveFromMMButton");
-    QCOMPARE(m_f->state().xstate, open ? 20 : 25);
+    QCOMPARE(m_f->xstate(), open ? TransferState::xrecvdrive : TransferState::xrecvdone);
     if (!open)
         QVERIFY(m_f->status().endsWith(TransferEngine::noPortLine() + "\r"));
     QVERIFY(!m_f->status().contains(TransferEngine::busyLine()));
@@ -478,7 +479,7 @@ void TestXmodemFaults::uploadThatCannotGoOnEnds()
 
     m_f->w().click("LoadButtonA");
 
-    QVERIFY2(waitForEnd(7, 10000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(TransferState::xsenddone, 10000), qPrintable(m_f->status()));
     QCoreApplication::sendPostedEvents(); // a closed line has nothing more to say
     QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\r"), qPrintable(m_f->status()));
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
@@ -525,7 +526,8 @@ void TestXmodemFaults::boardThatOnlyPromptsEndsTheTransfer()
         startDownload("faults.bin", m_f->path("faults.bin"));
     }
 
-    QVERIFY2(waitForEnd(uploading ? 7 : 25, 20000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(uploading ? TransferState::xsenddone : TransferState::xrecvdone, 20000),
+             qPrintable(m_f->status()));
     const QString status = m_f->status();
     // A line silent after the echo reads the same both ways.
     const QString why = silent      ? "nothing received"
@@ -592,7 +594,8 @@ void TestXmodemFaults::oneTransferAtATime()
     QVERIFY(m_f->w().platform().openRequests.size() == (uploading ? 1 : 0));
     QTest::qWait(100);
     QCOMPARE(m_f->board().received().mid(sentBefore).count("drive"), 0);
-    QVERIFY2(waitForEnd(uploading ? 7 : 25, 10000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(uploading ? TransferState::xsenddone : TransferState::xrecvdone, 10000),
+             qPrintable(m_f->status()));
     QVERIFY(m_f->sim().waitForTransferEnd(3000));
     if (uploading)
         QCOMPARE(m_f->sim().file("A:", "local.bin"), content);

@@ -55,7 +55,9 @@ QByteArray dataOf(int number)
 // A download in its block state, fed by hand.
 struct Download {
     WindowState s;
-    XmodemReceiver rx{s};
+    // The transfer state, moved as the core asks.
+    TransferState x = TransferState::xrecvnak;
+    XmodemReceiver rx{s, x};
     QByteArray sent;
     QStringList lines;
     // What the download sends comes back at once, as from a board that echoes every byte.
@@ -64,9 +66,8 @@ struct Download {
     explicit Download(const QByteArray &beforeBlocks = QByteArray())
     {
         rx.start();
-        s.xstate = TransferState::xrecvnak;
         feed(beforeBlocks);
-        s.xstate = TransferState::xrecvblocks;
+        x = TransferState::xrecvblocks;
     }
     void feed(const QByteArray &bytes)
     {
@@ -77,6 +78,7 @@ struct Download {
     {
         TransferOutput out;
         const auto result = rx.tick(out, periodMs);
+        x = out.next.value_or(x);
         sent += out.send;
         lines += out.lines;
         if (echo)
@@ -116,7 +118,8 @@ struct Download {
 // the block, as the engine's tick does.
 struct Upload {
     WindowState s;
-    XmodemSender tx{s};
+    TransferState x = TransferState::xsendwaitnak;
+    XmodemSender tx{s, x};
     QByteArray sent;
     QStringList lines;
     XmodemSender::Result result = XmodemSender::Result::Waiting;
@@ -132,6 +135,7 @@ struct Upload {
         for (const char c : bytes) {
             TransferOutput out;
             const auto r = tx.take(static_cast<unsigned char>(c), out);
+            x = out.next.value_or(x);
             lines += out.lines;
             if (r != XmodemSender::Result::Waiting)
                 result = r;
@@ -139,12 +143,14 @@ struct Upload {
     }
     void tick()
     {
-        if (s.xstate == TransferState::xsendblock) {
+        if (x == TransferState::xsendblock) {
             sent += tx.nextBlock();
+            x = TransferState::xsendwaitack;
             return;
         }
         TransferOutput out;
         const auto r = tx.tick(out, Period);
+        x = out.next.value_or(x);
         sent += out.send;
         lines += out.lines;
         if (r != XmodemSender::Result::Waiting)
@@ -205,21 +211,22 @@ void TestXmodemProtocol::startNakWaitsForTheEcho()
     QFETCH(int, ticks);
     QFETCH(QStringList, lines);
     WindowState s;
-    XmodemReceiver rx(s);
+    TransferState x = TransferState::xrecvnak;
+    XmodemReceiver rx(s, x);
     rx.start();
-    s.xstate = TransferState::xrecvnak;
     for (const char c : echo)
         rx.take(static_cast<unsigned char>(c));
     TransferOutput out;
     int count = 0;
-    while (s.xstate == TransferState::xrecvnak && count < 100) {
+    while (x == TransferState::xrecvnak && count < 100) {
         rx.askToStart(out);
+        x = out.next.value_or(x);
         ++count;
     }
     QCOMPARE(count, ticks);
     QCOMPARE(out.lines, lines);
     QCOMPARE(out.send, lines.isEmpty() ? QByteArray(1, NAK) : QByteArray());
-    QCOMPARE(s.xstate, lines.isEmpty() ? TransferState::xrecvblocks : TransferState::xrecvdone);
+    QCOMPARE(x, lines.isEmpty() ? TransferState::xrecvblocks : TransferState::xrecvdone);
 }
 
 void TestXmodemProtocol::eotIsTakenOnlyAloneAtABlockBoundary_data()
@@ -264,7 +271,7 @@ void TestXmodemProtocol::eotIsTakenOnlyAloneAtABlockBoundary()
 
     QCOMPARE(result == XmodemReceiver::Result::Finished, finished);
     QCOMPARE(d.sent.mid(answers), QByteArray(1, finished ? ACK : NAK));
-    QCOMPARE(d.s.xstate, finished ? TransferState::xrecvsave : TransferState::xrecvblocks);
+    QCOMPARE(d.x, finished ? TransferState::xrecvsave : TransferState::xrecvblocks);
     if (!line.isEmpty())
         QCOMPARE(d.lines.back(), line);
     if (!finished) {
@@ -450,7 +457,7 @@ void TestXmodemProtocol::receiverAsksAgainThenGivesUp()
         QCOMPARE(count, ticks);
         QCOMPARE(d.lines, lines);
         QCOMPARE(d.sent, QByteArray(lines.size() - 2, NAK));
-        QCOMPARE(d.s.xstate, TransferState::xrecvdone);
+        QCOMPARE(d.x, TransferState::xrecvdone);
     }
 }
 
@@ -556,18 +563,21 @@ void TestXmodemProtocol::senderStart()
     QFETCH(QByteArray, answer);
     QFETCH(QString, line);
     WindowState s;
-    XmodemSender tx(s);
+    TransferState x = TransferState::xsendwaitnak;
+    XmodemSender tx(s, x);
     tx.start();
     TransferOutput out;
     for (const char c : answer) {
-        if (tx.take(static_cast<unsigned char>(c), out) == XmodemSender::Result::Failed)
+        const auto result = tx.take(static_cast<unsigned char>(c), out);
+        x = out.next.value_or(x);
+        if (result == XmodemSender::Result::Failed || x != TransferState::xsendwaitnak)
             break;
     }
     QCOMPARE(out.lines, line.isEmpty() ? QStringList() : QStringList{line});
-    const int state = line == "Connected" ? TransferState::xsendblock
-                      : line.isEmpty()    ? TransferState::xsendwaitnak
-                                          : TransferState::xsenddone;
-    QCOMPARE(s.xstate, state);
+    const TransferState state = line == "Connected" ? TransferState::xsendblock
+                                : line.isEmpty()    ? TransferState::xsendwaitnak
+                                                    : TransferState::xsenddone;
+    QCOMPARE(x, state);
 }
 
 void TestXmodemProtocol::senderWaits_data()
@@ -623,7 +633,7 @@ void TestXmodemProtocol::senderWaits()
     QCOMPARE(up.result, XmodemSender::Result::Failed);
     QCOMPARE(count, ticks);
     QCOMPARE(up.lines, QStringList{line});
-    QCOMPARE(up.s.xstate, TransferState::xsenddone);
+    QCOMPARE(up.x, TransferState::xsenddone);
     QCOMPARE(up.sent, QByteArray()); // nothing was sent again meanwhile
 }
 
@@ -688,7 +698,7 @@ void TestXmodemProtocol::senderJudgesTheAnswerToABlock()
             next == 0 ? QByteArray() : again.tx.block(next, (next - 1) * 128);
         QCOMPARE(again.sent, expected);
         QCOMPARE(again.s.xblocknum, next == 2 ? 2 : 1);
-        QCOMPARE(again.s.xstate, TransferState::xsendwaitack);
+        QCOMPARE(again.x, TransferState::xsendwaitack);
     }
 }
 
@@ -746,7 +756,7 @@ void TestXmodemProtocol::senderEndsOnlyWhenTheBoardHasTheFile()
     QCOMPARE(up.sent, QByteArray(eots, EOT));
     const bool finished = lines.back().startsWith("Transfer finished");
     QCOMPARE(up.result, finished ? XmodemSender::Result::Finished : XmodemSender::Result::Failed);
-    QCOMPARE(up.s.xstate, TransferState::xsenddone);
+    QCOMPARE(up.x, TransferState::xsenddone);
 }
 
 void TestXmodemProtocol::eotWaitOutlastsAReceiversSecond()

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-using namespace TransferState;
+using State = TransferState;
 
 namespace
 {
@@ -15,13 +15,15 @@ constexpr int EchoRun = 3;
 constexpr int AnswerKept = 2048;
 } // namespace
 
-XmodemSender::XmodemSender(WindowState &state) : m_s(state) {}
+XmodemSender::XmodemSender(WindowState &state, const TransferState &xstate)
+    : m_s(state), m_state(xstate)
+{
+}
 
 void XmodemSender::start(const QByteArray &command)
 {
     m_s.xblocknum = 1;
     m_s.filegutsindex = 0;
-    m_s.xstate = xsendwaitnak;
     m_text.clear();
     // A console echoes the line's carriage return as a line break.
     m_sent = command.endsWith('\r') ? command + '\n' : command;
@@ -57,7 +59,6 @@ QByteArray XmodemSender::block(int number, int index) const
 QByteArray XmodemSender::nextBlock()
 {
     QByteArray bytes = block(m_s.xblocknum, m_s.filegutsindex);
-    m_s.xstate = xsendwaitack;
     m_sent = bytes;
     m_answer.clear();
     m_answerCut = false;
@@ -108,28 +109,28 @@ bool XmodemSender::heardSinceSent() const
 
 XmodemSender::Result XmodemSender::take(unsigned char byte, TransferOutput &out)
 {
-    const int x = m_s.xstate;
-    if (x == xsendwaitack || x == xsendwaiteot) {
+    const TransferState x = m_state;
+    if (x == State::xsendwaitack || x == State::xsendwaiteot) {
         if (m_answer.size() >= AnswerKept) {
             m_answer.remove(0, m_answer.size() - AnswerKept / 2);
             m_answerCut = true;
         }
         m_answer.append(char(byte));
         ++m_arrived;
-        if (x == xsendwaiteot && m_eotAnswer == Answer::None && byte == Xmodem::ACK) {
+        if (x == State::xsendwaiteot && m_eotAnswer == Answer::None && byte == Xmodem::ACK) {
             // Whatever follows the ACK of EOT is the board back at its prompt.
             m_eotAnswer = answer();
             if (m_eotAnswer == Answer::Ack) {
                 out.lines << QStringLiteral("Transfer finished. \r");
-                m_s.xstate = xsenddone;
+                out.next = State::xsenddone;
                 return Result::Finished;
             }
-        } else if (x == xsendwaiteot && m_eotAnswer == Answer::None && byte == Xmodem::NAK) {
+        } else if (x == State::xsendwaiteot && m_eotAnswer == Answer::None && byte == Xmodem::NAK) {
             m_eotAnswer = answer();
         }
         return Result::Waiting;
     }
-    if (x != xsendwaitnak)
+    if (x != State::xsendwaitnak)
         return Result::Waiting; // decided already; the first block is on its way
     // The board's echo of the command is no answer, nor a sign that the board has one.
     if (m_echoed < m_sent.size() && char(byte) == m_sent.at(m_echoed)) {
@@ -142,7 +143,7 @@ XmodemSender::Result XmodemSender::take(unsigned char byte, TransferOutput &out)
     if (m_text.last() == Xmodem::NAK) {
         answered();
         out.lines << QStringLiteral("Connected");
-        m_s.xstate = xsendblock;
+        out.next = State::xsendblock;
     } else if (m_text.lastLineIsOnly('C')) {
         // A receiver that wants CRC blocks would refuse every block this program sends.
         return fail(out, QStringLiteral("the board asks for the CRC form of XMODEM, which this "
@@ -156,17 +157,17 @@ XmodemSender::Result XmodemSender::tick(TransferOutput &out, int periodMs, bool 
     const bool quiet = m_arrived == 0 && listening;
     m_arrived = 0;
     m_silent = quiet ? m_silent + 1 : 0;
-    if (m_s.xstate == xsendwaiteot)
+    if (m_state == State::xsendwaiteot)
         return listening ? waitForEotAnswer(out, periodMs) : Result::Waiting;
-    if (m_s.xstate == xsendwaitack && listening) {
+    if (m_state == State::xsendwaitack && listening) {
         const Result judged = judgeBlock(out);
-        if (judged != Result::Waiting || m_s.xstate != xsendwaitack || !out.send.isEmpty())
+        if (judged != Result::Waiting || !out.send.isEmpty())
             return judged;
     }
     if (quiet) {
         // Read once the line has paused, so the line is whole.
         BoardLines text = m_text;
-        if (m_s.xstate == xsendwaitack) {
+        if (m_state == State::xsendwaitack) {
             const QByteArray rest = afterEcho(m_sent, m_answer);
             text.clear();
             text.append(reinterpret_cast<const unsigned char *>(rest.constData()),
@@ -180,7 +181,7 @@ XmodemSender::Result XmodemSender::tick(TransferOutput &out, int periodMs, bool 
     // receiver asks again by itself long before this. Counted from the board's last answer,
     // so that bytes which are none (stray bytes, the board's own text) do not keep it open.
     m_idle = listening ? m_idle + 1 : 0;
-    const bool started = m_s.xstate != xsendwaitnak;
+    const bool started = m_state != State::xsendwaitnak;
     const int limit = started ? TransferTicks::Silence : TransferTicks::NoStart;
     if (m_idle >= limit) {
         const bool heard = started ? heardSinceSent() : m_silent < m_idle;
@@ -266,7 +267,7 @@ void XmodemSender::sendNext(TransferOutput &out, const QByteArray &bytes)
 
 void XmodemSender::sendEot(TransferOutput &out)
 {
-    m_s.xstate = xsendwaiteot;
+    out.next = State::xsendwaiteot;
     m_sent = QByteArray(1, char(Xmodem::EOT));
     m_answer.clear();
     m_answerCut = false;
@@ -288,6 +289,6 @@ void XmodemSender::answered()
 XmodemSender::Result XmodemSender::fail(TransferOutput &out, const QString &why)
 {
     out.lines << QStringLiteral("Stopped: ") + why;
-    m_s.xstate = xsenddone;
+    out.next = State::xsenddone;
     return Result::Failed;
 }

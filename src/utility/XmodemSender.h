@@ -6,12 +6,13 @@
 #include <QString>
 
 struct TransferOutput;
+enum class TransferState;
 struct WindowState;
 
 // The upload's side of checksum XMODEM, without a widget or a timer: it takes the bytes the
 // board answers with and the ticks of Timer5, and gives back the blocks and the lines for the
-// status area. The counters and the transfer state are the window's own (`xblocknum`,
-// `xblocks`, `filegutsindex`, `fileguts`, `xstate`).
+// status area. The counters are the window's own (`xblocknum`, `xblocks`, `filegutsindex`,
+// `fileguts`).
 //
 // A block's answer is judged at the tick that would send the next block, on everything the
 // board sent since the block went out: carriage returns do not count, and a board that echoes
@@ -29,7 +30,9 @@ class XmodemSender
     // EOTs sent before the upload gives up on the board's acknowledgement.
     static constexpr int EotSends = 10;
 
-    explicit XmodemSender(WindowState &state);
+    // `xstate` is the state of the transfer, which the core reads and asks to move on
+    // through TransferOutput::next.
+    XmodemSender(WindowState &state, const TransferState &xstate);
 
     // The upload command, `command` as written, has gone out: wait for the board's NAK.
     void start(const QByteArray &command = QByteArray());
@@ -63,6 +66,7 @@ class XmodemSender
     Result fail(TransferOutput &out, const QString &why);
 
     WindowState &m_s;
+    const TransferState &m_state;
     BoardLines m_text;   // what the board sent since the command, its echo left out
     QByteArray m_sent;   // the command (as echoed), the block or the EOT last sent
     QByteArray m_answer; // every byte since the block or EOT went out, as it came
