@@ -18,7 +18,7 @@ void XmodemReceiver::start()
     m_s.filegutsindex = 0;
     m_s.rxblockindex = 0;
     std::fill(m_s.rxblock.begin(), m_s.rxblock.begin() + Xmodem::BlockSize, 0);
-    m_text.clear();
+    m_text.begin();
     m_arrived = 0;
     m_silent = 0;
     m_stalled = 0;
@@ -54,7 +54,7 @@ void XmodemReceiver::take(unsigned char byte)
     if (m_state != State::xrecvblocks) {
         // The echo of the command, or the board's refusal of it.
         ++m_arrived;
-        m_text.append(byte);
+        m_text.take(byte);
         return;
     }
     // Where a block would begin, an ACK or a NAK is this program's own answer coming back from
@@ -154,7 +154,7 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, b
     // File data, in the rest of a refused block or in a block with a garbled SOH, may hold a
     // line that reads like the board's; what the board prints between blocks is short.
     if (!m_blockOwed && stored < Xmodem::BlockSize) {
-        m_text.append(m_s.rxblock.data(), stored);
+        m_text.take(m_s.rxblock.data(), stored);
         const QString error = m_text.errorLine();
         if (!error.isEmpty())
             return fail(out, error);

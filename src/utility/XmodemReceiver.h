@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utility/BoardLines.h"
+#include "utility/BoardAnswer.h"
 
 #include <QString>
 
@@ -63,7 +63,7 @@ class XmodemReceiver
 
     WindowState &m_s;
     const TransferState &m_state;
-    BoardLines m_text;
+    BoardAnswer m_text;
     int m_arrived = 0;   // bytes since the previous tick, this program's echoed answers left out
     int m_silent = 0;    // ticks in a row without a byte
     int m_idle = 0;      // ticks since the sender last moved the transfer on

@@ -24,7 +24,7 @@ void XmodemSender::start(const QByteArray &command)
 {
     m_s.xblocknum = 1;
     m_s.filegutsindex = 0;
-    m_text.clear();
+    m_text.begin();
     // A console echoes the line's carriage return as a line break.
     m_sent = command.endsWith('\r') ? command + '\n' : command;
     m_answer.clear();
@@ -139,7 +139,7 @@ XmodemSender::Result XmodemSender::take(unsigned char byte, TransferOutput &out)
     }
     m_echoed = int(m_sent.size());
     ++m_arrived;
-    m_text.append(byte);
+    m_text.take(byte);
     if (m_text.last() == Xmodem::NAK) {
         answered();
         out.lines << QStringLiteral("Connected");
@@ -166,12 +166,11 @@ XmodemSender::Result XmodemSender::tick(TransferOutput &out, int periodMs, bool 
     }
     if (quiet) {
         // Read once the line has paused, so the line is whole.
-        BoardLines text = m_text;
+        BoardAnswer text = m_text;
         if (m_state == State::xsendwaitack) {
             const QByteArray rest = afterEcho(m_sent, m_answer);
-            text.clear();
-            text.append(reinterpret_cast<const unsigned char *>(rest.constData()),
-                        int(rest.size()));
+            text.begin();
+            text.take(reinterpret_cast<const unsigned char *>(rest.constData()), int(rest.size()));
         }
         const QString error = text.errorLine();
         if (!error.isEmpty())

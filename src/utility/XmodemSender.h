@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utility/BoardLines.h"
+#include "utility/BoardAnswer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,7 +67,7 @@ class XmodemSender
 
     WindowState &m_s;
     const TransferState &m_state;
-    BoardLines m_text;   // what the board sent since the command, its echo left out
+    BoardAnswer m_text;  // what the board sent since the command, its echo left out
     QByteArray m_sent;   // the command (as echoed), the block or the EOT last sent
     QByteArray m_answer; // every byte since the block or EOT went out, as it came
     bool m_answerCut = false;
