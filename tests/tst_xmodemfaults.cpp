@@ -31,24 +31,26 @@ class TestXmodemFaults : public QObject
     // In this order, the shares of the suite (dealt round) take about as long each.
     void uploadRecovers_data();
     void uploadRecovers();
-    void oneTransferAtATime_data();
-    void oneTransferAtATime();
-    void downloadTakesARepeatedBlockOnce_data();
-    void downloadTakesARepeatedBlockOnce();
-    void downloadThatCannotGoOnEnds_data();
-    void downloadThatCannotGoOnEnds();
     void downloadRecovers_data();
     void downloadRecovers();
     void downloadNeverSavesAWrongFile_data();
     void downloadNeverSavesAWrongFile();
+    void boardThatOnlyPromptsEndsTheTransfer_data();
+    void boardThatOnlyPromptsEndsTheTransfer();
+    void uploadEndsOnlyWhenTheBoardHasTheFile_data();
+    void uploadEndsOnlyWhenTheBoardHasTheFile();
+    void oneTransferAtATime_data();
+    void oneTransferAtATime();
     void downloadPastAnEchoingBoard_data();
     void downloadPastAnEchoingBoard();
     void downloadAsksAgain_data();
     void downloadAsksAgain();
     void uploadThatCannotGoOnEnds_data();
     void uploadThatCannotGoOnEnds();
-    void boardThatOnlyPromptsEndsTheTransfer_data();
-    void boardThatOnlyPromptsEndsTheTransfer();
+    void downloadThatCannotGoOnEnds_data();
+    void downloadThatCannotGoOnEnds();
+    void downloadTakesARepeatedBlockOnce_data();
+    void downloadTakesARepeatedBlockOnce();
 
   private:
     // Timer5 ticks faster, so that the waits counted in ticks pass in a fraction of the time.
@@ -377,10 +379,9 @@ void TestXmodemFaults::uploadRecovers_data()
     QTest::addColumn<QList<Fault>>("faults");
     QTest::addColumn<qint64>("echoFrom");
     QTest::addColumn<QString>("line");
-    // The program's bytes to rx: block k (from 1) begins at (k - 1) * 132, EOT follows block 3;
-    // rx's answers: the start NAK, then one per block. `echoFrom`: the first of the program's
-    // bytes that the board echoes, -1 for none.
-    constexpr qint64 Eot = 3 * 132;
+    // The program's bytes to rx: block k (from 1) begins at (k - 1) * 132; rx's answers: the
+    // start NAK, then one per block. `echoFrom`: the first of the program's bytes that the
+    // board echoes, -1 for none.
     constexpr qint64 AnswerToBlock2 = 2;
     QTest::newRow("data byte corrupted")
         << threeBlocks() << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}} << qint64(-1)
@@ -394,11 +395,6 @@ void TestXmodemFaults::uploadRecovers_data()
         << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10},
                         {ToProgram, AnswerToBlock2, Kind::Insert, 6}}
         << qint64(-1) << "Block failed 2 of 3: the answer was unclear\r";
-    QTest::newRow("EOT lost") << threeBlocks() << QList<Fault>{{ToPeer, Eot, Kind::Drop}}
-                              << qint64(-1) << "Nothing received for 3 s: EOT sent again\r";
-    QTest::newRow("EOT garbled") << threeBlocks()
-                                 << QList<Fault>{{ToPeer, Eot, Kind::Corrupt, 0x40}} << qint64(-1)
-                                 << "sent again\r";
     // Each block comes back before rx answers it, and ends in a byte that reads as an answer.
     QTest::newRow("board echoes every byte")
         << answersInTheChecksums() << QList<Fault>{} << qint64(0) << "Block 3 of 3\r";
@@ -431,6 +427,26 @@ void TestXmodemFaults::uploadRecovers()
     QCOMPARE(status.count(QRegularExpression("Block \\d of 3")), 3);
     QVERIFY2(status.endsWith("Transfer finished. \r\r"), qPrintable(status));
     QVERIFY2(m_f->sim().peerReport().startsWith("exit 0"), qPrintable(m_f->sim().peerReport()));
+}
+
+void TestXmodemFaults::uploadEndsOnlyWhenTheBoardHasTheFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<qint64>("echoFrom");
+    QTest::addColumn<QString>("line");
+    // EOT follows block 3; rx answers it only after a second of quiet.
+    constexpr qint64 Eot = 3 * 132;
+    QTest::newRow("EOT lost") << threeBlocks() << QList<Fault>{{ToPeer, Eot, Kind::Drop}}
+                              << qint64(-1) << "Nothing received for 3 s: EOT sent again\r";
+    QTest::newRow("EOT garbled") << threeBlocks()
+                                 << QList<Fault>{{ToPeer, Eot, Kind::Corrupt, 0x40}} << qint64(-1)
+                                 << "sent again\r";
+}
+
+void TestXmodemFaults::uploadEndsOnlyWhenTheBoardHasTheFile()
+{
+    uploadRecovers();
 }
 
 void TestXmodemFaults::uploadThatCannotGoOnEnds_data()
