@@ -395,6 +395,10 @@ void TestXmodemFaults::uploadRecovers_data()
         << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10},
                         {ToProgram, AnswerToBlock2, Kind::Insert, 6}}
         << qint64(-1) << "Block failed 2 of 3: the answer was unclear\r";
+    // An ACK among noise is in doubt: the block goes again, and rx keeps it once.
+    QTest::newRow("noise before an ACK")
+        << threeBlocks() << QList<Fault>{{ToProgram, AnswerToBlock2, Kind::Insert, 0x7f}}
+        << qint64(-1) << "Block failed 2 of 3: the answer was unclear\r";
     // Each block comes back before rx answers it, and ends in a byte that reads as an answer.
     QTest::newRow("board echoes every byte")
         << answersInTheChecksums() << QList<Fault>{} << qint64(0) << "Block 3 of 3\r";

@@ -320,7 +320,7 @@ void TestXmodemMachine::lineLost()
 
     TransferInput lost;
     lost.kind = Kind::LineLost;
-    lost.name = "the board went away";
+    lost.why = "the board went away";
     lost.failed = failed;
     r.step(lost);
 

@@ -130,7 +130,7 @@ void TransferEngine::lineLost(const QString &why, bool failed)
 {
     TransferInput input;
     input.kind = Kind::LineLost;
-    input.name = why;
+    input.why = why;
     input.failed = failed;
     feed(input);
 }

@@ -272,7 +272,7 @@ void TransferMachine::tick(const TransferInput &input, TransferOutput &out)
 
 void TransferMachine::lineLost(const TransferInput &input, TransferOutput &out)
 {
-    const QString why = input.name;
+    const QString &why = input.why;
     if (isUpload(m_xstate)) {
         out.lines << QStringLiteral("Stopped: ") + why;
         out.next = State::xsenddone;

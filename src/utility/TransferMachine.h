@@ -19,7 +19,7 @@ struct TransferInput {
         AnyKey,   // the key the board's paged listing waits for
         Upload,   // the file is in `fileguts`: copy it to the board
         Download, // copy the board file `name` to the computer
-        LineLost, // the line closed; `failed` when it failed, `name` says how
+        LineLost, // the line closed; `failed` when it failed, `why` says how
     };
     Kind kind = Kind::Tick;
     unsigned char byte = 0;
@@ -31,6 +31,7 @@ struct TransferInput {
     // Presses: drive A: rather than B:.
     bool driveA = true;
     bool failed = false;
+    QString why;
 };
 
 // The transfer state machine of the "Utility" tab: the drive listing and both XMODEM
