@@ -7,7 +7,6 @@
 #include "pins/PinAnswer.h"
 #include "utility/BoardAnswer.h"
 #include "utility/BoardInfoAnswer.h"
-#include "utility/BoardLines.h"
 
 #include <QtTest>
 
@@ -90,11 +89,6 @@ void feed(BoardAnswer &answer, const QByteArray &bytes)
 {
     for (const char c : bytes)
         answer.take(static_cast<unsigned char>(c));
-}
-
-void feed(BoardLines &text, const QByteArray &bytes)
-{
-    text.append(reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()));
 }
 } // namespace
 
@@ -324,7 +318,7 @@ void TestAnswers::answerErrorLines()
 
 void TestAnswers::transferBoardLines()
 {
-    BoardLines text;
+    BoardAnswer text;
     QCOMPARE(text.last(), -1);
     QCOMPARE(text.errorLine(), QString());
     QVERIFY(!text.lastLineIsOnly('C'));
@@ -345,10 +339,10 @@ void TestAnswers::transferBoardLines()
     QCOMPARE(text.errorLine(), QString("Error: Cannot create file"));
 
     // At the very start, and without its line break yet; a word inside a line is no error.
-    text.clear();
+    text.begin();
     feed(text, "Error: Cannot find file");
     QCOMPARE(text.errorLine(), QString("Error: Cannot find file"));
-    text.clear();
+    text.begin();
     feed(text, "No Error here\r\n");
     QCOMPARE(text.errorLine(), QString());
     QCOMPARE(text.last(), int('\n'));
@@ -371,14 +365,14 @@ void TestAnswers::transferBoardLinesAsShown_data()
 void TestAnswers::transferBoardLinesAsShown()
 {
     QFETCH(QByteArray, bytes);
-    BoardLines text;
+    BoardAnswer text;
     feed(text, bytes);
     QTEST(text.errorLine(), "error");
 }
 
 void TestAnswers::transferBoardLinesKeepOnlyTheirTail()
 {
-    BoardLines text;
+    BoardAnswer text;
     feed(text, "Error: early\r\n");
     feed(text, QByteArray(100000, 'C'));
     QVERIFY(text.lastLineIsOnly('C'));
@@ -386,7 +380,7 @@ void TestAnswers::transferBoardLinesKeepOnlyTheirTail()
     feed(text, "\r\nError: Cannot create file\r\n");
     QCOMPARE(text.errorLine(), QString("Error: Cannot create file"));
     for (int i = 0; i < 1000; ++i)
-        text.append('z');
+        text.take('z');
     QCOMPARE(text.last(), int('z'));
 }
 

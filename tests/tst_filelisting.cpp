@@ -1,9 +1,12 @@
+#include "support/SimBoard.h"
 #include "support/TestShard.h"
 #include "support/UtilityFixture.h"
 
 #include "link/DebugWindow.h"
 #include "link/TextPane.h"
+#include "utility/BoardAnswer.h"
 #include "utility/TransferEngine.h"
+#include "utility/TransferProtocol.h"
 
 #include <QElapsedTimer>
 #include <QRadioButton>
@@ -34,6 +37,7 @@ class TestFileListing : public QObject
     void anyKeyBeforeTheListingCommandEndsIt_data();
     void anyKeyBeforeTheListingCommandEndsIt();
     void clearDuringACaptureStartsTheText();
+    void failedPortCutsTheListing();
     void driveChoiceSendsNothing();
 
   private:
@@ -61,7 +65,10 @@ void TestFileListing::cleanup()
 bool TestFileListing::waitForRest(int timeoutMs)
 {
     return m_f->board().waitFor(
-        [this] { return m_f->state().xstate == 13 && !m_f->w().timer("Timer5")->isActive(); },
+        [this] {
+            return m_f->xstate() == TransferState::xlistdone &&
+                   !m_f->w().timer("Timer5")->isActive();
+        },
         timeoutMs);
 }
 
@@ -246,7 +253,7 @@ void TestFileListing::anyKeyContinuesAPagedListing()
 
     m_f->board().clearReceived();
     m_f->w().click("anykey");
-    QCOMPARE(m_f->state().xstate, 12);
+    QCOMPARE(m_f->xstate(), TransferState::xlistcapture);
     QVERIFY(waitForRest());
     QCOMPARE(m_f->board().received(), QByteArray("\r"));
     // The board blanks its page prompt out with CR, blanks, CR; only the blanks are kept.
@@ -255,18 +262,18 @@ void TestFileListing::anyKeyContinuesAPagedListing()
 
 void TestFileListing::anyKeyBeforeTheListingCommandEndsIt_data()
 {
-    QTest::addColumn<int>("state");
-    QTest::newRow("drive step") << 10;
-    QTest::newRow("listing step") << 11;
+    QTest::addColumn<TransferState>("state");
+    QTest::newRow("drive step") << TransferState::xlistdrive;
+    QTest::newRow("listing step") << TransferState::xlistfiles;
 }
 
 void TestFileListing::anyKeyBeforeTheListingCommandEndsIt()
 {
-    QFETCH(int, state);
+    QFETCH(TransferState, state);
     // A long period, kept by the listing's start, so that the press surely finds the state.
     m_f->w().timer("Timer5")->setInterval(500);
     m_f->w().click("DirButton");
-    QVERIFY(m_f->board().waitFor([&] { return m_f->state().xstate == state; }, 5000));
+    QVERIFY(m_f->board().waitFor([&] { return m_f->xstate() == state; }, 5000));
     m_f->w().click("anykey");
     QVERIFY(waitForRest());
     QCOMPARE(m_f->board().received(), QByteArray("drive \"a:\"\r\r"));
@@ -281,7 +288,7 @@ void TestFileListing::clearDuringACaptureStartsTheText()
     QCOMPARE(m_f->status(), QString("old lines\r\r"));
     m_f->w().click("ClearScrollbackButton12");
     QCOMPARE(m_f->status(), QString());
-    QCOMPARE(m_f->state().xstate, 12);
+    QCOMPARE(m_f->xstate(), TransferState::xlistcapture);
     QVERIFY(m_f->w().timer("Timer5")->isActive());
     m_f->board().send("xy\r\n> ");
     QVERIFY(waitForRest());
@@ -299,8 +306,33 @@ void TestFileListing::driveChoiceSendsNothing()
     QVERIFY(a->isChecked() && !b->isChecked());
     QTest::qWait(100);
     QCOMPARE(m_f->board().received(), QByteArray());
-    QCOMPARE(m_f->state().xstate, 0);
+    QCOMPARE(m_f->xstate(), TransferState::xidle);
     QCOMPARE(m_f->status(), QString());
+}
+
+void TestFileListing::failedPortCutsTheListing()
+{
+    // The board prints one line of its listing, and then the line fails under it.
+    SimBoard &board = m_f->board();
+    board.addCommand("FILES", [&board](const QString &) {
+        board.holdPrompt();
+        board.queueLine("ONE.BAS");
+        return QStringList();
+    });
+    m_f->w().click("DirButton");
+    QVERIFY(m_f->board().waitFor([this] { return m_f->status().endsWith("ONE.BAS\n"); }, 5000));
+
+    QElapsedTimer clock;
+    clock.start();
+    board.closeLine();
+
+    // At once, not after the board's answer time: the status says so, and nothing waits.
+    QVERIFY(waitForRest(2000));
+    QVERIFY2(clock.elapsed() < BoardAnswer::SilentTicks * 50,
+             qPrintable(QString::number(clock.elapsed())));
+    QCoreApplication::sendPostedEvents(); // the port's close has nothing more to say
+    QVERIFY2(m_f->status().endsWith("ONE.BAS\nListing cut: the board went away\r"),
+             qPrintable(m_f->status()));
 }
 
 KELDRA_TEST_MAIN(TestFileListing)

@@ -180,7 +180,6 @@ void TestRouting::captureLeavesTheConsoleAndTransferStateAlone()
     WindowState &s = w().session().state;
     s.escseq = 2;
     s.savemode = 1;
-    s.xstate = 12;
     s.cursorpos = 5;
     // A key whose echo is due when the Direct I/O page comes up.
     board().setEcho(false);
@@ -194,7 +193,6 @@ void TestRouting::captureLeavesTheConsoleAndTransferStateAlone()
     QCOMPARE(consoleText(w()), QString()); // the key showed only as typed, not as the board's
     QCOMPARE(s.antiecho, 1);
     QCOMPARE(s.escseq, 2);
-    QCOMPARE(s.xstate, 12);
     QCOMPARE(s.cursorpos, 5);
     QCOMPARE(board().received(), QByteArray("k")); // the page prompt went unanswered
 }

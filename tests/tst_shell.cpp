@@ -35,8 +35,8 @@ class TestShell : public QObject
         TestWindow t(false);
         const WindowState &s = t.session().state;
         for (int v : {s.antiecho, s.savemode, s.escseq, s.cursorpos, s.iobutton, s.xblocks,
-                      s.filegutssize, s.xstate, s.xblocknum, s.filegutsindex, s.rxblockindex,
-                      s.AppBlinkState, s.AppLCDstate, s.appOde2Joystate, s.VT100x, s.VT100y})
+                      s.filegutssize, s.xblocknum, s.filegutsindex, s.rxblockindex, s.AppBlinkState,
+                      s.AppLCDstate, s.appOde2Joystate, s.VT100x, s.VT100y})
             QCOMPARE(v, 0);
         QVERIFY(s.filename.isEmpty());
         QVERIFY(s.VT100screen.isEmpty());

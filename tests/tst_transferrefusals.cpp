@@ -4,6 +4,7 @@
 #include "app/Window1.h"
 #include "link/SerialLink.h"
 #include "utility/TransferEngine.h"
+#include "utility/TransferProtocol.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,16 +92,15 @@ void TestTransferRefusals::start(bool upload)
 
 bool TestTransferRefusals::waitForRest(bool upload, int timeoutMs)
 {
-    const int rest = upload ? 7 : 25;
+    const TransferState rest = upload ? TransferState::xsenddone : TransferState::xrecvdone;
     return m_f->board().waitFor(
-        [&] { return m_f->state().xstate == rest && !m_f->w().timer("Timer5")->isActive(); },
-        timeoutMs);
+        [&] { return m_f->xstate() == rest && !m_f->w().timer("Timer5")->isActive(); }, timeoutMs);
 }
 
 QString TestTransferRefusals::stoppedLines(bool upload, const QString &error)
 {
     return "Stopped: " + error + "\r" +
-           (upload ? QString() : TransferEngine::notSavedLine() + "\r");
+           (upload ? QString() : TransferMachine::notSavedLine() + "\r");
 }
 
 void TestTransferRefusals::checkReady(bool upload)

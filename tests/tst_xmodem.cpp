@@ -6,6 +6,7 @@
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
+#include "utility/XmodemSender.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -32,6 +33,8 @@ class TestXmodem : public QObject
     void uploadOfThreeBytesOnTheWire();
     void nakedBlockIsSentAgain();
     void boardAnswersAreTakenByteByByte();
+    void uploadEndsWithTheBoardsAckOfEot_data();
+    void uploadEndsWithTheBoardsAckOfEot();
     void progressFollowsTheAcknowledgedBlocks_data();
     void progressFollowsTheAcknowledgedBlocks();
     void refusedUploads_data();
@@ -179,7 +182,7 @@ void TestXmodem::uploadOfThreeBytesOnTheWire()
     QVERIFY(m_f->sim().hasFile("B:", "three.bin"));
     QVERIFY(!m_f->sim().hasFile("A:", "three.bin"));
     QCOMPARE(m_f->w().ctl<QProgressBar>("TransferProgress")->value(), 100);
-    QCOMPARE(m_f->state().xstate, 7);
+    QCOMPARE(m_f->xstate(), TransferState::xsenddone);
 }
 
 void TestXmodem::nakedBlockIsSentAgain()
@@ -210,14 +213,14 @@ void TestXmodem::boardAnswersAreTakenByteByByte()
     // Only a NAK starts the upload.
     board.send("x");
     QTest::qWait(120);
-    QCOMPARE(m_f->state().xstate, 2);
+    QCOMPARE(m_f->xstate(), TransferState::xsendwaitnak);
     QCOMPARE(board.received(), commands);
 
     // The CR after the NAK is not stored: the NAK stays the last character and nothing more
     // happens.
     board.send(QByteArray(1, NAK) + '\r');
     QVERIFY(board.waitForBytes(commands.size() + 132));
-    // The second ACK of one read finds the state the first has left, which takes no byte.
+    // Two ACKs in one read are one answer.
     board.send(QByteArray(2, ACK));
     QVERIFY(board.waitForBytes(commands.size() + 2 * 132));
     QTest::qWait(120);
@@ -225,12 +228,49 @@ void TestXmodem::boardAnswersAreTakenByteByByte()
     QCOMPARE(m_f->status().count("Block 1 of 2\r"), 1);
     QCOMPARE(m_f->status().count("Connected\r"), 1);
 
+    // The last block's ACK brings EOT, and only the board's ACK of it ends the upload.
     board.send(QByteArray(1, ACK) + '\r');
-    QVERIFY(board.waitFor([this] { return m_f->state().xstate == 7; }));
     QVERIFY(board.waitForBytes(commands.size() + 2 * 132 + 1));
     QCOMPARE(board.received().back(), EOT);
+    QTest::qWait(120);
+    QCOMPARE(m_f->xstate(), TransferState::xsendwaiteot);
+    QVERIFY(m_f->status().endsWith("Block 2 of 2\r"));
+    board.send(QByteArray(1, ACK));
+    QVERIFY(board.waitFor([this] { return m_f->xstate() == TransferState::xsenddone; }));
     QVERIFY(m_f->status().endsWith("Connected\rBlock 1 of 2\rBlock 2 of 2\r"
                                    "Transfer finished. \r\r"));
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
+}
+
+void TestXmodem::uploadEndsWithTheBoardsAckOfEot_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("taken at once") << 0 << "Block 1 of 1\rTransfer finished. \r\r";
+    QTest::newRow("refused once, as some receivers do")
+        << 1 << "Block 1 of 1\rEOT refused: sent again\rTransfer finished. \r\r";
+    QTest::newRow("refused every time")
+        << 99
+        << "EOT refused: sent again\rStopped: the board did not acknowledge the end of the file; "
+           "it may not have the whole file\r";
+}
+
+void TestXmodem::uploadEndsWithTheBoardsAckOfEot()
+{
+    QFETCH(int, refusals);
+    QFETCH(QString, end);
+    m_f->sim().nakEot(refusals);
+    m_f->w().platform().openAnswers << m_f->writeFile("eot.bin", "abc");
+    m_f->w().click("LoadButtonA");
+    QVERIFY(
+        m_f->board().waitFor([this] { return m_f->xstate() == TransferState::xsenddone; }, 5000));
+
+    QVERIFY2(m_f->status().endsWith(end), qPrintable(m_f->status()));
+    const int eots = qMin(refusals + 1, int(XmodemSender::EotSends));
+    QVERIFY(m_f->board().received().endsWith(QByteArray(1, char(38)) + QByteArray(eots, EOT)));
+    QCOMPARE(m_f->sim().hasFile("A:", "eot.bin"), refusals < eots);
+    QCOMPARE(m_f->w().ctl<QProgressBar>("TransferProgress")->value(), 100);
+    QVERIFY(!m_f->w().timer("Timer5")->isActive());
 }
 
 void TestXmodem::progressFollowsTheAcknowledgedBlocks_data()
@@ -257,7 +297,7 @@ void TestXmodem::refusedUploads_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("line");
-    const QString badName = TransferEngine::nameRefusedLine();
+    const QString badName = TransferMachine::nameRefusedLine();
     QTest::newRow("double quote") << "a\"b.bin" << badName;
     QTest::newRow("carriage return") << "a\rb.bin" << badName;
     QTest::newRow("line feed") << "a\nb.bin" << badName;
@@ -294,7 +334,7 @@ void TestXmodem::refusedUploads()
     m_f->w().click("LoadButtonA");
 
     QCOMPARE(m_f->status(), line + "\r");
-    QCOMPARE(m_f->state().xstate, 0);
+    QCOMPARE(m_f->xstate(), TransferState::xidle);
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
     QCOMPARE(m_f->state().fileguts[5], quint8(42));
     QTest::qWait(120);
@@ -309,7 +349,7 @@ void TestXmodem::largestFileFits()
     m_f->w().click("LoadButtonA");
     QVERIFY(m_f->status().contains("File size: 10000000\rBlocks: 78125\r"));
     QCOMPARE(m_f->state().fileguts[9999999], quint8(content.back()));
-    QCOMPARE(m_f->state().xstate, 1);
+    QCOMPARE(m_f->xstate(), TransferState::xsendstart);
     QVERIFY(m_f->board().waitForReceived("xmodem receive \"max.bin\"\r"));
 }
 
@@ -337,7 +377,7 @@ void TestXmodem::cancelledDialogClearsOnlyAnIdleBuffer()
     QCOMPARE(guts[999999], quint8(0));
     QCOMPARE(guts[1000000], quint8(7));
     QCOMPARE(m_f->status(), QString());
-    QCOMPARE(m_f->state().xstate, 0);
+    QCOMPARE(m_f->xstate(), TransferState::xidle);
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
     QTest::qWait(100);
     QCOMPARE(m_f->board().received(), QByteArray());
@@ -362,7 +402,7 @@ void TestXmodem::nothingStartsWithThePortClosed()
     m_f->w().click(button);
     QCOMPARE(m_f->status(), TransferEngine::noPortLine() + "\r");
     QVERIFY(m_f->w().platform().openRequests.isEmpty());
-    QCOMPARE(m_f->state().xstate, 0);
+    QCOMPARE(m_f->xstate(), TransferState::xidle);
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
 }
 
@@ -379,7 +419,8 @@ void TestXmodem::uploadPressDuringADownloadIsRefused()
     m_f->w().click("LoadButtonA"); // in the middle of the download
     QVERIFY(m_f->status().endsWith(TransferEngine::busyLine() + "\r"));
     QVERIFY(m_f->w().platform().openRequests.isEmpty());
-    QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 5000));
+    QVERIFY(
+        m_f->board().waitFor([this] { return m_f->xstate() == TransferState::xrecvdone; }, 5000));
     QCOMPARE(UtilityFixture::readFile(m_f->path("ten.bin")), content);
     QVERIFY(!m_f->board().received().contains("xmodem receive"));
 }
@@ -394,7 +435,7 @@ void TestXmodem::portOpenedAgainEndsATransfer()
 
     m_f->w().click("OpenSerial");
 
-    QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }));
+    QVERIFY(m_f->board().waitFor([this] { return m_f->xstate() == TransferState::xrecvdone; }));
     QVERIFY2(m_f->status().endsWith("Stopped: the port was closed\rFile not saved\r"),
              qPrintable(m_f->status()));
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
@@ -420,13 +461,14 @@ void TestXmodem::anotherPageStallsADownloadWithoutEndingIt()
     QObject scope;
     connect(timer5, &QTimer::timeout, &scope, [&ticks] { ++ticks; });
     QVERIFY(m_f->board().waitFor([&ticks] { return ticks > TransferTicks::Silence + 20; }, 10000));
-    QCOMPARE(m_f->state().xstate, 23);
+    QCOMPARE(m_f->xstate(), TransferState::xrecvblocks);
     QVERIFY2(!m_f->status().contains("Stopped") && !m_f->status().contains("NAK sent again"),
              qPrintable(m_f->status()));
 
     m_f->w().showPage(1);
-    QVERIFY2(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 5000),
-             qPrintable(m_f->status()));
+    QVERIFY2(
+        m_f->board().waitFor([this] { return m_f->xstate() == TransferState::xrecvdone; }, 5000),
+        qPrintable(m_f->status()));
     QCOMPARE(UtilityFixture::readFile(target), content);
 }
 
@@ -662,7 +704,8 @@ void TestXmodem::downloadThatWouldOverflowSavesNothing()
     });
     m_f->w().click("SaveFromMMButton");
 
-    QVERIFY(m_f->board().waitFor([this] { return m_f->state().xstate == 25; }, 3000));
+    QVERIFY(
+        m_f->board().waitFor([this] { return m_f->xstate() == TransferState::xrecvdone; }, 3000));
     QVERIFY2(m_f->status().endsWith("Read: 10000000\r"
                                     "Stopped: the file is larger than 10000000 bytes; "
                                     "nothing saved\r"),
@@ -758,8 +801,8 @@ void TestXmodem::refusedSaveNames()
     m_f->w().ctl<QLineEdit>("SaveName")->setText(name);
     QCOMPARE(m_f->w().ctl<QLineEdit>("SaveName")->text(), name);
     m_f->w().click("SaveFromMMButton");
-    QCOMPARE(m_f->status(), TransferEngine::nameRefusedLine() + "\r");
-    QCOMPARE(m_f->state().xstate, 0);
+    QCOMPARE(m_f->status(), TransferMachine::nameRefusedLine() + "\r");
+    QCOMPARE(m_f->xstate(), TransferState::xidle);
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
     QTest::qWait(120);
     QCOMPARE(m_f->board().received(), QByteArray());

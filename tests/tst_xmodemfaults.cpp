@@ -1,10 +1,12 @@
 #include "support/FaultRelay.h"
+#include "support/SimBoard.h"
 #include "support/TestShard.h"
 #include "support/UtilityFixture.h"
 
 #include "link/SerialLink.h"
 #include "link/TextPane.h"
 #include "utility/TransferEngine.h"
+#include "utility/TransferProtocol.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -29,24 +31,26 @@ class TestXmodemFaults : public QObject
     // In this order, the shares of the suite (dealt round) take about as long each.
     void uploadRecovers_data();
     void uploadRecovers();
-    void oneTransferAtATime_data();
-    void oneTransferAtATime();
-    void downloadTakesARepeatedBlockOnce_data();
-    void downloadTakesARepeatedBlockOnce();
-    void downloadThatCannotGoOnEnds_data();
-    void downloadThatCannotGoOnEnds();
     void downloadRecovers_data();
     void downloadRecovers();
     void downloadNeverSavesAWrongFile_data();
     void downloadNeverSavesAWrongFile();
+    void boardThatOnlyPromptsEndsTheTransfer_data();
+    void boardThatOnlyPromptsEndsTheTransfer();
+    void uploadEndsOnlyWhenTheBoardHasTheFile_data();
+    void uploadEndsOnlyWhenTheBoardHasTheFile();
+    void oneTransferAtATime_data();
+    void oneTransferAtATime();
     void downloadPastAnEchoingBoard_data();
     void downloadPastAnEchoingBoard();
     void downloadAsksAgain_data();
     void downloadAsksAgain();
     void uploadThatCannotGoOnEnds_data();
     void uploadThatCannotGoOnEnds();
-    void boardThatOnlyPromptsEndsTheTransfer_data();
-    void boardThatOnlyPromptsEndsTheTransfer();
+    void downloadThatCannotGoOnEnds_data();
+    void downloadThatCannotGoOnEnds();
+    void downloadTakesARepeatedBlockOnce_data();
+    void downloadTakesARepeatedBlockOnce();
 
   private:
     // Timer5 ticks faster, so that the waits counted in ticks pass in a fraction of the time.
@@ -55,7 +59,7 @@ class TestXmodemFaults : public QObject
     // The body of the download tests that end with the whole file.
     void downloadWhole();
     static void addRecoveryColumns();
-    bool waitForEnd(int rest, int timeoutMs);
+    bool waitForEnd(TransferState rest, int timeoutMs);
 
     std::unique_ptr<UtilityFixture> m_f;
 };
@@ -137,9 +141,9 @@ void TestXmodemFaults::startDownload(const QString &name, const QString &savePat
     m_f->w().click("SaveFromMMButton");
 }
 
-bool TestXmodemFaults::waitForEnd(int rest, int timeoutMs)
+bool TestXmodemFaults::waitForEnd(TransferState rest, int timeoutMs)
 {
-    return m_f->board().waitFor([this, rest] { return m_f->state().xstate == rest; }, timeoutMs);
+    return m_f->board().waitFor([this, rest] { return m_f->xstate() == rest; }, timeoutMs);
 }
 
 // ---- download ----
@@ -263,7 +267,7 @@ void TestXmodemFaults::downloadWhole()
 
     startDownload("faults.bin", target);
 
-    QVERIFY2(waitForEnd(25, qMax(10000, UtilityFixture::budgetMs(blocks))),
+    QVERIFY2(waitForEnd(TransferState::xrecvdone, qMax(10000, UtilityFixture::budgetMs(blocks))),
              qPrintable(m_f->status()));
     QCOMPARE(UtilityFixture::readFile(target), content);
     const QString status = m_f->status();
@@ -301,7 +305,7 @@ void TestXmodemFaults::downloadNeverSavesAWrongFile()
 
     startDownload("random.bin", target);
 
-    QVERIFY2(waitForEnd(25, 20000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(TransferState::xrecvdone, 20000), qPrintable(m_f->status()));
     if (QFile::exists(target))
         QCOMPARE(UtilityFixture::readFile(target), content);
     else
@@ -351,7 +355,7 @@ void TestXmodemFaults::downloadThatCannotGoOnEnds()
 
     startDownload(name, target);
 
-    QVERIFY2(waitForEnd(25, 10000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(TransferState::xrecvdone, 10000), qPrintable(m_f->status()));
     QCoreApplication::sendPostedEvents(); // a closed line has nothing more to say
     QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\rFile not saved\r"),
              qPrintable(m_f->status()));
@@ -361,7 +365,7 @@ void TestXmodemFaults::downloadThatCannotGoOnEnds()
     // Ready for the next transfer; a cut line left no port to start it on.
     const bool open = m_f->w().window().serial()->isOpen();
     m_f->w().click("SaveFromMMButton");
-    QCOMPARE(m_f->state().xstate, open ? 20 : 25);
+    QCOMPARE(m_f->xstate(), open ? TransferState::xrecvdrive : TransferState::xrecvdone);
     if (!open)
         QVERIFY(m_f->status().endsWith(TransferEngine::noPortLine() + "\r"));
     QVERIFY(!m_f->status().contains(TransferEngine::busyLine()));
@@ -373,20 +377,39 @@ void TestXmodemFaults::uploadRecovers_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QList<Fault>>("faults");
-    QTest::addColumn<bool>("echo");
+    QTest::addColumn<qint64>("echoFrom");
     QTest::addColumn<QString>("line");
-    // The program's bytes to rx: block k (from 1) begins at (k - 1) * 132.
+    // The program's bytes to rx: block k (from 1) begins at (k - 1) * 132; rx's answers: the
+    // start NAK, then one per block. `echoFrom`: the first of the program's bytes that the
+    // board echoes, -1 for none.
+    constexpr qint64 AnswerToBlock2 = 2;
     QTest::newRow("data byte corrupted")
-        << threeBlocks() << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}} << false
+        << threeBlocks() << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}} << qint64(-1)
         << "Block failed 2 of 3\r";
     QTest::newRow("data byte lost")
-        << threeBlocks() << QList<Fault>{{ToPeer, MidBlock2, Kind::Drop}} << false
+        << threeBlocks() << QList<Fault>{{ToPeer, MidBlock2, Kind::Drop}} << qint64(-1)
         << "Block failed 2 of 3\r";
+    // A 0x06 in the noise just ahead of rx's NAK of a damaged block is no ACK.
+    QTest::newRow("stray ACK before a NAK")
+        << threeBlocks()
+        << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10},
+                        {ToProgram, AnswerToBlock2, Kind::Insert, 6}}
+        << qint64(-1) << "Block failed 2 of 3: the answer was unclear\r";
+    // An ACK among noise is in doubt: the block goes again, and rx keeps it once.
+    QTest::newRow("noise before an ACK")
+        << threeBlocks() << QList<Fault>{{ToProgram, AnswerToBlock2, Kind::Insert, 0x7f}}
+        << qint64(-1) << "Block failed 2 of 3: the answer was unclear\r";
     // Each block comes back before rx answers it, and ends in a byte that reads as an answer.
     QTest::newRow("board echoes every byte")
-        << answersInTheChecksums() << QList<Fault>{} << true << "Block 3 of 3\r";
+        << answersInTheChecksums() << QList<Fault>{} << qint64(0) << "Block 3 of 3\r";
     QTest::newRow("board echoes, data byte corrupted")
-        << answersInTheChecksums() << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}} << true
+        << answersInTheChecksums() << QList<Fault>{{ToPeer, MidBlock2, Kind::Corrupt, 0x10}}
+        << qint64(0) << "Block failed 2 of 3\r";
+    // The echo of block 2 starts inside it and carries an ACK; rx refuses the block.
+    QByteArray ackInBlock2 = threeBlocks();
+    ackInBlock2[128 + 100] = 6;
+    QTest::newRow("echo from mid-block, data byte corrupted")
+        << ackInBlock2 << QList<Fault>{{ToPeer, MidBlock2 + 1, Kind::Corrupt, 0x10}} << MidBlock2
         << "Block failed 2 of 3\r";
 }
 
@@ -394,10 +417,10 @@ void TestXmodemFaults::uploadRecovers()
 {
     QFETCH(QByteArray, content);
     QFETCH(QList<Fault>, faults);
-    QFETCH(bool, echo);
+    QFETCH(qint64, echoFrom);
     QFETCH(QString, line);
     m_f->sim().relay().setFaults(faults);
-    m_f->sim().relay().setEcho(echo);
+    m_f->sim().relay().setEchoFrom(echoFrom);
 
     QVERIFY2(m_f->upload(m_f->writeFile("up.bin", content), 3 * 10), qPrintable(m_f->status()));
 
@@ -406,7 +429,28 @@ void TestXmodemFaults::uploadRecovers()
     QVERIFY2(status.contains(line), qPrintable(status));
     // Each block was reported once for each answer rx gave.
     QCOMPARE(status.count(QRegularExpression("Block \\d of 3")), 3);
+    QVERIFY2(status.endsWith("Transfer finished. \r\r"), qPrintable(status));
     QVERIFY2(m_f->sim().peerReport().startsWith("exit 0"), qPrintable(m_f->sim().peerReport()));
+}
+
+void TestXmodemFaults::uploadEndsOnlyWhenTheBoardHasTheFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<qint64>("echoFrom");
+    QTest::addColumn<QString>("line");
+    // EOT follows block 3; rx answers it only after a second of quiet.
+    constexpr qint64 Eot = 3 * 132;
+    QTest::newRow("EOT lost") << threeBlocks() << QList<Fault>{{ToPeer, Eot, Kind::Drop}}
+                              << qint64(-1) << "Nothing received for 3 s: EOT sent again\r";
+    QTest::newRow("EOT garbled") << threeBlocks()
+                                 << QList<Fault>{{ToPeer, Eot, Kind::Corrupt, 0x40}} << qint64(-1)
+                                 << "sent again\r";
+}
+
+void TestXmodemFaults::uploadEndsOnlyWhenTheBoardHasTheFile()
+{
+    uploadRecovers();
 }
 
 void TestXmodemFaults::uploadThatCannotGoOnEnds_data()
@@ -455,7 +499,7 @@ void TestXmodemFaults::uploadThatCannotGoOnEnds()
 
     m_f->w().click("LoadButtonA");
 
-    QVERIFY2(waitForEnd(7, 10000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(TransferState::xsenddone, 10000), qPrintable(m_f->status()));
     QCoreApplication::sendPostedEvents(); // a closed line has nothing more to say
     QVERIFY2(m_f->status().endsWith("Stopped: " + why + "\r"), qPrintable(m_f->status()));
     QVERIFY(!m_f->w().timer("Timer5")->isActive());
@@ -472,15 +516,27 @@ void TestXmodemFaults::uploadThatCannotGoOnEnds()
 void TestXmodemFaults::boardThatOnlyPromptsEndsTheTransfer_data()
 {
     QTest::addColumn<bool>("uploading");
-    QTest::newRow("download") << false;
-    QTest::newRow("upload") << true;
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("download") << false << false;
+    QTest::newRow("upload") << true << false;
+    QTest::newRow("download, nothing after the echo") << false << true;
+    QTest::newRow("upload, nothing after the echo") << true << true;
 }
 
 void TestXmodemFaults::boardThatOnlyPromptsEndsTheTransfer()
 {
-    // The xmodem command runs no transfer: the board stays at its prompt and echoes each NAK.
+    // The xmodem command runs no transfer: the board stays at its prompt and echoes each NAK,
+    // or, silent, echoes the command line and then says nothing more.
     QFETCH(bool, uploading);
-    m_f->board().addCommand("XMODEM", [](const QString &) { return QStringList(); });
+    QFETCH(bool, silent);
+    SimBoard &board = m_f->board();
+    board.addCommand("XMODEM", [&board, silent](const QString &) {
+        if (silent) {
+            board.holdPrompt();
+            board.setSilent(true);
+        }
+        return QStringList();
+    });
     // 1200 ticks of 2 ms stand for the minute a transfer is given to start.
     setPeriod(2);
     if (uploading) {
@@ -490,10 +546,15 @@ void TestXmodemFaults::boardThatOnlyPromptsEndsTheTransfer()
         startDownload("faults.bin", m_f->path("faults.bin"));
     }
 
-    QVERIFY2(waitForEnd(uploading ? 7 : 25, 20000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(uploading ? TransferState::xsenddone : TransferState::xrecvdone, 20000),
+             qPrintable(m_f->status()));
     const QString status = m_f->status();
+    // A line silent after the echo reads the same both ways.
+    const QString why = silent      ? "nothing received"
+                        : uploading ? "no answer"
+                                    : "(nothing received|no valid block)";
     if (uploading) {
-        QVERIFY2(status.endsWith("Waiting for connection.\rStopped: no answer for 2.4 s\r"),
+        QVERIFY2(status.endsWith("Waiting for connection.\rStopped: " + why + " for 2.4 s\r"),
                  qPrintable(status));
         // No block went to the prompt.
         QVERIFY(m_f->board().received().endsWith("xmodem receive \"up.bin\"\r"));
@@ -502,8 +563,8 @@ void TestXmodemFaults::boardThatOnlyPromptsEndsTheTransfer()
         // once.
         const QString after = status.mid(status.indexOf("Started. \r") + 10);
         QVERIFY2(QRegularExpression("^(Not a block: 2 bytes\r)?(Nothing received for [0-9.]+ s: "
-                                    "NAK sent again\r){19}Stopped: (nothing received|no valid "
-                                    "block) for 2.4 s\rFile not saved\r$")
+                                    "NAK sent again\r){19}Stopped: " +
+                                    why + " for 2.4 s\rFile not saved\r$")
                      .match(after)
                      .hasMatch(),
                  qPrintable(after));
@@ -553,7 +614,8 @@ void TestXmodemFaults::oneTransferAtATime()
     QVERIFY(m_f->w().platform().openRequests.size() == (uploading ? 1 : 0));
     QTest::qWait(100);
     QCOMPARE(m_f->board().received().mid(sentBefore).count("drive"), 0);
-    QVERIFY2(waitForEnd(uploading ? 7 : 25, 10000), qPrintable(m_f->status()));
+    QVERIFY2(waitForEnd(uploading ? TransferState::xsenddone : TransferState::xrecvdone, 10000),
+             qPrintable(m_f->status()));
     QVERIFY(m_f->sim().waitForTransferEnd(3000));
     if (uploading)
         QCOMPARE(m_f->sim().file("A:", "local.bin"), content);

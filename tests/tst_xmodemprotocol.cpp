@@ -32,8 +32,11 @@ class TestXmodemProtocol : public QObject
     void senderStart();
     void senderWaits_data();
     void senderWaits();
-    void senderTakesItsOwnEchoForNoAnswer_data();
-    void senderTakesItsOwnEchoForNoAnswer();
+    void senderJudgesTheAnswerToABlock_data();
+    void senderJudgesTheAnswerToABlock();
+    void senderEndsOnlyWhenTheBoardHasTheFile_data();
+    void senderEndsOnlyWhenTheBoardHasTheFile();
+    void eotWaitOutlastsAReceiversSecond();
 };
 
 namespace
@@ -52,7 +55,9 @@ QByteArray dataOf(int number)
 // A download in its block state, fed by hand.
 struct Download {
     WindowState s;
-    XmodemReceiver rx{s};
+    // The transfer state, moved as the core asks.
+    TransferState x = TransferState::xrecvnak;
+    XmodemReceiver rx{s, x};
     QByteArray sent;
     QStringList lines;
     // What the download sends comes back at once, as from a board that echoes every byte.
@@ -61,9 +66,8 @@ struct Download {
     explicit Download(const QByteArray &beforeBlocks = QByteArray())
     {
         rx.start();
-        s.xstate = TransferState::xrecvnak;
         feed(beforeBlocks);
-        s.xstate = TransferState::xrecvblocks;
+        x = TransferState::xrecvblocks;
     }
     void feed(const QByteArray &bytes)
     {
@@ -74,6 +78,7 @@ struct Download {
     {
         TransferOutput out;
         const auto result = rx.tick(out, periodMs);
+        x = out.next.value_or(x);
         sent += out.send;
         lines += out.lines;
         if (echo)
@@ -108,6 +113,82 @@ struct Download {
         echo = echoed;
     }
 };
+
+// An upload of `blocks` blocks past its start, fed by hand; a tick in the block state sends
+// the block, as the engine's tick does.
+struct Upload {
+    WindowState s;
+    TransferState x = TransferState::xsendwaitnak;
+    XmodemSender tx{s, x};
+    QByteArray sent;
+    QStringList lines;
+    XmodemSender::Result result = XmodemSender::Result::Waiting;
+
+    explicit Upload(int blocks, const QByteArray &data = QByteArray())
+    {
+        std::copy(data.cbegin(), data.cend(), s.fileguts.begin());
+        s.xblocks = blocks;
+        tx.start("xmodem receive \"a.bin\"\r");
+    }
+    void feed(const QByteArray &bytes)
+    {
+        for (const char c : bytes) {
+            TransferOutput out;
+            const auto r = tx.take(static_cast<unsigned char>(c), out);
+            x = out.next.value_or(x);
+            lines += out.lines;
+            if (r != XmodemSender::Result::Waiting)
+                result = r;
+        }
+    }
+    void tick()
+    {
+        if (x == TransferState::xsendblock) {
+            sent += tx.nextBlock();
+            x = TransferState::xsendwaitack;
+            return;
+        }
+        TransferOutput out;
+        const auto r = tx.tick(out, Period);
+        x = out.next.value_or(x);
+        sent += out.send;
+        lines += out.lines;
+        if (r != XmodemSender::Result::Waiting)
+            result = r;
+    }
+    // Ticks until something is sent or the upload ends, at most `limit` ticks.
+    void tickUntilSent(int limit = 2000)
+    {
+        const qsizetype before = sent.size();
+        for (int i = 0; i < limit && sent.size() == before; ++i) {
+            tick();
+            if (result != XmodemSender::Result::Waiting)
+                break;
+        }
+    }
+    // The board's NAK has come and block 1 is out.
+    void connect()
+    {
+        feed(QByteArray(1, NAK));
+        tick();
+        sent.clear();
+        lines.clear();
+    }
+};
+
+// Block 1's data, with an ACK and a NAK in its second half, where an echo that lost the start
+// of the block still carries them, and a last byte that makes the checksum read as an ACK.
+QByteArray answersInTheData()
+{
+    QByteArray data(128, 'a');
+    data[100] = ACK;
+    data[110] = NAK;
+    int sum = 0;
+    for (int i = 0; i < 127; ++i)
+        sum += quint8(data[i]);
+    data[127] = char((ACK - sum) & 255);
+    return data;
+}
 } // namespace
 
 void TestXmodemProtocol::startNakWaitsForTheEcho_data()
@@ -130,21 +211,22 @@ void TestXmodemProtocol::startNakWaitsForTheEcho()
     QFETCH(int, ticks);
     QFETCH(QStringList, lines);
     WindowState s;
-    XmodemReceiver rx(s);
+    TransferState x = TransferState::xrecvnak;
+    XmodemReceiver rx(s, x);
     rx.start();
-    s.xstate = TransferState::xrecvnak;
     for (const char c : echo)
         rx.take(static_cast<unsigned char>(c));
     TransferOutput out;
     int count = 0;
-    while (s.xstate == TransferState::xrecvnak && count < 100) {
+    while (x == TransferState::xrecvnak && count < 100) {
         rx.askToStart(out);
+        x = out.next.value_or(x);
         ++count;
     }
     QCOMPARE(count, ticks);
     QCOMPARE(out.lines, lines);
     QCOMPARE(out.send, lines.isEmpty() ? QByteArray(1, NAK) : QByteArray());
-    QCOMPARE(s.xstate, lines.isEmpty() ? TransferState::xrecvblocks : TransferState::xrecvdone);
+    QCOMPARE(x, lines.isEmpty() ? TransferState::xrecvblocks : TransferState::xrecvdone);
 }
 
 void TestXmodemProtocol::eotIsTakenOnlyAloneAtABlockBoundary_data()
@@ -189,7 +271,7 @@ void TestXmodemProtocol::eotIsTakenOnlyAloneAtABlockBoundary()
 
     QCOMPARE(result == XmodemReceiver::Result::Finished, finished);
     QCOMPARE(d.sent.mid(answers), QByteArray(1, finished ? ACK : NAK));
-    QCOMPARE(d.s.xstate, finished ? TransferState::xrecvsave : TransferState::xrecvblocks);
+    QCOMPARE(d.x, finished ? TransferState::xrecvsave : TransferState::xrecvblocks);
     if (!line.isEmpty())
         QCOMPARE(d.lines.back(), line);
     if (!finished) {
@@ -375,7 +457,7 @@ void TestXmodemProtocol::receiverAsksAgainThenGivesUp()
         QCOMPARE(count, ticks);
         QCOMPARE(d.lines, lines);
         QCOMPARE(d.sent, QByteArray(lines.size() - 2, NAK));
-        QCOMPARE(d.s.xstate, TransferState::xrecvdone);
+        QCOMPARE(d.x, TransferState::xrecvdone);
     }
 }
 
@@ -481,18 +563,21 @@ void TestXmodemProtocol::senderStart()
     QFETCH(QByteArray, answer);
     QFETCH(QString, line);
     WindowState s;
-    XmodemSender tx(s);
+    TransferState x = TransferState::xsendwaitnak;
+    XmodemSender tx(s, x);
     tx.start();
     TransferOutput out;
     for (const char c : answer) {
-        if (tx.take(static_cast<unsigned char>(c), out) == XmodemSender::Result::Failed)
+        const auto result = tx.take(static_cast<unsigned char>(c), out);
+        x = out.next.value_or(x);
+        if (result == XmodemSender::Result::Failed || x != TransferState::xsendwaitnak)
             break;
     }
     QCOMPARE(out.lines, line.isEmpty() ? QStringList() : QStringList{line});
-    const int state = line == "Connected" ? TransferState::xsendblock
-                      : line.isEmpty()    ? TransferState::xsendwaitnak
-                                          : TransferState::xsenddone;
-    QCOMPARE(s.xstate, state);
+    const TransferState state = line == "Connected" ? TransferState::xsendblock
+                                : line.isEmpty()    ? TransferState::xsendwaitnak
+                                                    : TransferState::xsenddone;
+    QCOMPARE(x, state);
 }
 
 void TestXmodemProtocol::senderWaits_data()
@@ -508,17 +593,22 @@ void TestXmodemProtocol::senderWaits_data()
     QTest::newRow("for its start, silence")
         << false << QByteArray() << 0 << 1200 << "Stopped: nothing received for 60 s";
     QTest::newRow("for its start, after the echo")
-        << false << QByteArray("xmodem receive \"a\"\r\n") << 0 << 1200
+        << false << QByteArray("xmodem receive \"a.bin\"\r\n") << 0 << 1200
+        << "Stopped: nothing received for 60 s";
+    QTest::newRow("for its start, after the board's text")
+        << false << QByteArray("xmodem receive \"a.bin\"\r\n> ") << 0 << 1200
         << "Stopped: no answer for 60 s";
     QTest::newRow("for an answer, silence")
         << true << QByteArray() << 0 << 200 << "Stopped: nothing received for 10 s";
+    QTest::newRow("for an answer, after the block's echo")
+        << true << QByteArray("ECHO") << 0 << 200 << "Stopped: nothing received for 10 s";
     QTest::newRow("for an answer, a stray byte")
         << true << QByteArray("\x05") << 0 << 200 << "Stopped: no answer for 10 s";
     QTest::newRow("for an answer, a stray byte every 100 ms")
         << true << QByteArray("\x05") << 2 << 200 << "Stopped: no answer for 10 s";
     QTest::newRow("refused by the board")
-        << false << QByteArray("xmodem receive \"a\"\r\nError: Cannot create file\r\n> ") << 0 << 2
-        << "Stopped: Error: Cannot create file";
+        << false << QByteArray("xmodem receive \"a.bin\"\r\nError: Cannot create file\r\n> ") << 0
+        << 2 << "Stopped: Error: Cannot create file";
 }
 
 void TestXmodemProtocol::senderWaits()
@@ -528,72 +618,154 @@ void TestXmodemProtocol::senderWaits()
     QFETCH(int, every);
     QFETCH(int, ticks);
     QFETCH(QString, line);
-    WindowState s;
-    XmodemSender tx(s);
-    tx.start();
-    s.xblocks = 3;
-    TransferOutput out;
-    if (started) {
-        tx.take(NAK, out);
-        tx.nextBlock();
-    }
-    out = TransferOutput();
+    Upload up(3);
+    if (started)
+        up.connect();
+    if (answer == "ECHO")
+        answer = up.tx.block(1, 0);
     int count = 0;
-    auto result = XmodemSender::Result::Waiting;
-    while (result == XmodemSender::Result::Waiting && count < ticks + 5) {
-        if (count == 0 || (every > 0 && count % every == 0)) {
-            for (const char c : answer)
-                tx.take(static_cast<unsigned char>(c), out);
-        }
-        result = tx.tick(out, Period);
+    while (up.result == XmodemSender::Result::Waiting && count < ticks + 5) {
+        if (count == 0 || (every > 0 && count % every == 0))
+            up.feed(answer);
+        up.tick();
         ++count;
     }
-    QCOMPARE(result, XmodemSender::Result::Failed);
+    QCOMPARE(up.result, XmodemSender::Result::Failed);
     QCOMPARE(count, ticks);
-    QCOMPARE(out.lines, QStringList{line});
-    QCOMPARE(s.xstate, TransferState::xsenddone);
+    QCOMPARE(up.lines, QStringList{line});
+    QCOMPARE(up.x, TransferState::xsenddone);
+    QCOMPARE(up.sent, QByteArray()); // nothing was sent again meanwhile
 }
 
-void TestXmodemProtocol::senderTakesItsOwnEchoForNoAnswer_data()
+void TestXmodemProtocol::senderJudgesTheAnswerToABlock_data()
 {
-    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("echoFrom");
+    QTest::addColumn<int>("echoTo");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("next"); // the block sent at the next tick, 0 for none
 
-    // Blocks whose last byte, the checksum, reads as an answer.
-    QByteArray sumIsAck(128, '\0');
-    sumIsAck[0] = ACK;
-    QByteArray sumIsNak(128, '\0');
-    sumIsNak[127] = NAK;
-    QTest::newRow("checksum ACK, then ACK") << sumIsAck << QByteArray(1, ACK) << "Block 1 of 3";
-    QTest::newRow("checksum NAK, then ACK") << sumIsNak << QByteArray(1, ACK) << "Block 1 of 3";
-    QTest::newRow("checksum ACK, then NAK")
-        << sumIsAck << QByteArray(1, NAK) << "Block failed 1 of 3";
-    QTest::newRow("checksum ACK, no answer yet") << sumIsAck << QByteArray() << "";
+    // The board's echo of the block, from byte `echoFrom` (-1 for none) to `echoTo`, comes
+    // before its answer.
+    const QString ok = "Block 1 of 3";
+    const QString failed = "Block failed 1 of 3";
+    const QString unclear = "Block failed 1 of 3: the answer was unclear";
+    QTest::newRow("ACK") << -1 << 132 << QByteArray(1, ACK) << ok << 2;
+    QTest::newRow("ACK and a carriage return") << -1 << 132 << QByteArray("\x06\r") << ok << 2;
+    QTest::newRow("two ACKs") << -1 << 132 << QByteArray(2, ACK) << ok << 2;
+    QTest::newRow("NAK") << -1 << 132 << QByteArray(1, NAK) << failed << 1;
+    QTest::newRow("stray ACK before a NAK") << -1 << 132 << QByteArray("\x06\x15") << unclear << 1;
+    QTest::newRow("NAK before an ACK") << -1 << 132 << QByteArray("\x15\x06") << unclear << 1;
+    QTest::newRow("ACK inside noise") << -1 << 132 << QByteArray("\x7f\x06\x80") << unclear << 1;
+    QTest::newRow("noise alone") << -1 << 132 << QByteArray("\x7f\x80") << "" << 0;
+    QTest::newRow("whole echo, its checksum an ACK") << 0 << 132 << QByteArray() << "" << 0;
+    QTest::newRow("whole echo, then ACK") << 0 << 132 << QByteArray(1, ACK) << ok << 2;
+    QTest::newRow("whole echo, then NAK") << 0 << 132 << QByteArray(1, NAK) << failed << 1;
+    QTest::newRow("echo from mid-block, no answer yet") << 67 << 132 << QByteArray() << "" << 0;
+    QTest::newRow("echo from mid-block, then ACK") << 67 << 132 << QByteArray(1, ACK) << ok << 2;
+    QTest::newRow("echo from mid-block, then NAK")
+        << 67 << 132 << QByteArray(1, NAK) << failed << 1;
+    QTest::newRow("echo from the checksum's byte, then NAK")
+        << 131 << 132 << QByteArray(1, NAK) << unclear << 1;
+    QTest::newRow("echo still coming") << 67 << 112 << QByteArray() << "" << 0;
 }
 
-void TestXmodemProtocol::senderTakesItsOwnEchoForNoAnswer()
+void TestXmodemProtocol::senderJudgesTheAnswerToABlock()
 {
-    QFETCH(QByteArray, data);
+    QFETCH(int, echoFrom);
+    QFETCH(int, echoTo);
     QFETCH(QByteArray, answer);
     QFETCH(QString, line);
-    WindowState s;
-    std::copy(data.cbegin(), data.cend(), s.fileguts.begin());
-    s.xblocks = 3;
-    XmodemSender tx(s);
-    tx.start();
-    TransferOutput out;
-    tx.take(NAK, out);
-    const QByteArray block = tx.nextBlock();
-    QCOMPARE(block.back(), data.contains(ACK) ? ACK : NAK);
-    out = TransferOutput();
+    QFETCH(int, next);
+    Upload up(3, answersInTheData());
+    up.feed(QByteArray(1, NAK));
+    up.tick();
+    const QByteArray block1 = up.sent;
+    QCOMPARE(block1.back(), ACK);
+    up.sent.clear();
+    up.lines.clear();
+    const QByteArray echo = echoFrom >= 0 ? block1.mid(echoFrom, echoTo - echoFrom) : QByteArray();
 
-    for (const char c : block + answer)
-        tx.take(static_cast<unsigned char>(c), out);
+    // However the answer is split across reads, the tick after it judges it whole.
+    for (qsizetype split = 0; split <= echo.size() + answer.size(); split += 37) {
+        Upload again(3, answersInTheData());
+        again.connect();
+        again.feed((echo + answer).left(split));
+        again.feed((echo + answer).mid(split));
+        again.tick();
+        QCOMPARE(again.lines, line.isEmpty() ? QStringList() : QStringList{line});
+        const QByteArray expected =
+            next == 0 ? QByteArray() : again.tx.block(next, (next - 1) * 128);
+        QCOMPARE(again.sent, expected);
+        QCOMPARE(again.s.xblocknum, next == 2 ? 2 : 1);
+        QCOMPARE(again.x, TransferState::xsendwaitack);
+    }
+}
 
-    QCOMPARE(out.lines, line.isEmpty() ? QStringList() : QStringList{line});
-    QCOMPARE(s.xstate, line.isEmpty() ? TransferState::xsendwaitack : TransferState::xsendblock);
-    QCOMPARE(s.xblocknum, line.startsWith("Block 1") ? 2 : 1);
+void TestXmodemProtocol::senderEndsOnlyWhenTheBoardHasTheFile_data()
+{
+    QTest::addColumn<QList<QByteArray>>("answers");
+    QTest::addColumn<int>("eots");
+    QTest::addColumn<QStringList>("lines");
+
+    // The board's answer to each EOT in turn; none past the end of the list.
+    const QString done = "Transfer finished. \r";
+    const QString gaveUp = "Stopped: the board did not acknowledge the end of the file; it may "
+                           "not have the whole file";
+    QTest::newRow("ACK") << QList<QByteArray>{"\x06"} << 1 << QStringList{done};
+    QTest::newRow("ACK, then the prompt")
+        << QList<QByteArray>{"\x06\r\n> "} << 1 << QStringList{done};
+    QTest::newRow("echo, then ACK") << QList<QByteArray>{"\x04\x06"} << 1 << QStringList{done};
+    QTest::newRow("first EOT refused, as some receivers do")
+        << QList<QByteArray>{"\x15", "\x06"} << 2 << QStringList{"EOT refused: sent again", done};
+    QTest::newRow("EOT lost") << QList<QByteArray>{"", "\x06"} << 2
+                              << QStringList{"Nothing received for 3 s: EOT sent again", done};
+    QTest::newRow("EOT garbled, the board's text after it")
+        << QList<QByteArray>{"\x44\r\n", "\x06"} << 2
+        << QStringList{"No answer to EOT for 3 s: sent again", done};
+    QTest::newRow("ACK among noise") << QList<QByteArray>{"\x7f\x06", "\x06"} << 2
+                                     << QStringList{"EOT answer unclear: sent again", done};
+    QStringList silence(XmodemSender::EotSends - 1, "Nothing received for 3 s: EOT sent again");
+    QTest::newRow("never acknowledged")
+        << QList<QByteArray>{} << XmodemSender::EotSends << silence + QStringList{gaveUp};
+    QStringList refusals(XmodemSender::EotSends - 1, "EOT refused: sent again");
+    QTest::newRow("refused every time") << QList<QByteArray>(XmodemSender::EotSends, "\x15")
+                                        << XmodemSender::EotSends << refusals + QStringList{gaveUp};
+}
+
+void TestXmodemProtocol::senderEndsOnlyWhenTheBoardHasTheFile()
+{
+    QFETCH(QList<QByteArray>, answers);
+    QFETCH(int, eots);
+    QFETCH(QStringList, lines);
+    Upload up(1);
+    up.connect();
+    up.feed(QByteArray(1, ACK));
+    up.tick();
+    QCOMPARE(up.lines, QStringList{"Block 1 of 1"});
+    up.lines.clear();
+    QCOMPARE(up.sent, QByteArray(1, EOT)); // at the tick that took the last block's ACK
+
+    for (int i = 0; up.result == XmodemSender::Result::Waiting && i < 20; ++i) {
+        up.feed(answers.value(i));
+        if (up.result == XmodemSender::Result::Waiting)
+            up.tickUntilSent();
+    }
+
+    QCOMPARE(up.lines, lines);
+    QCOMPARE(up.sent, QByteArray(eots, EOT));
+    const bool finished = lines.back().startsWith("Transfer finished");
+    QCOMPARE(up.result, finished ? XmodemSender::Result::Finished : XmodemSender::Result::Failed);
+    QCOMPARE(up.x, TransferState::xsenddone);
+}
+
+void TestXmodemProtocol::eotWaitOutlastsAReceiversSecond()
+{
+    // However short the period, a receiver that takes a second to answer EOT has it.
+    for (const int period : {2, 10, 50, 250})
+        QVERIFY2(XmodemSender::eotPause(period) * period >= 3000,
+                 qPrintable(QString::number(period)));
+    QCOMPARE(XmodemSender::eotPause(50), TransferTicks::AskAgain);
 }
 
 QTEST_MAIN(TestXmodemProtocol)

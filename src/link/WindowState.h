@@ -30,7 +30,6 @@ struct WindowState {
     std::unique_ptr<QFile> binstream; // the computer-side file of a running XMODEM transfer
     ZeroedBytes fileguts = ZeroedBytes(FilegutsEntries);
     int filegutssize = 0;
-    int xstate = 0;
     int xblocknum = 0;
     int filegutsindex = 0;
     std::vector<unsigned char> rxblock = std::vector<unsigned char>(RxblockEntries, 0);

@@ -1,36 +1,32 @@
 #include "utility/TransferEngine.h"
 
-#include "link/BoardLine.h"
+#include "link/DebugWindow.h"
+#include "link/ReceivePane.h"
 #include "link/SerialLink.h"
 #include "link/Session.h"
 #include "link/TextPane.h"
 #include "ui/NameResolver.h"
 #include "ui/TabPanel.h"
 #include "ui/TextArea.h"
-#include "utility/TransferProtocol.h"
-#include "utility/XmodemDownload.h"
-#include "utility/XmodemUpload.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
-using namespace TransferState;
+using Kind = TransferInput::Kind;
 
-namespace
-{
-constexpr unsigned char CR = 13;
-const QChar CarriageReturn = QLatin1Char('\r');
-} // namespace
-
-TransferEngine::TransferEngine(Session &session) : QObject(&session), m_session(session)
+TransferEngine::TransferEngine(Session &session)
+    : QObject(&session), m_session(session), m_machine(session.state), m_upload(session),
+      m_download(session)
 {
     NameResolver names(session.controls(), QStringLiteral("TransferEngine"));
     auto *statusArea = names.control<TextArea>(QStringLiteral("TransferStatus"));
     m_selA = names.control<QRadioButton>(QStringLiteral("SelA"));
     m_selB = names.control<QRadioButton>(QStringLiteral("SelB"));
     m_progress = names.control<QProgressBar>(QStringLiteral("TransferProgress"));
+    m_saveName = names.control<QLineEdit>(QStringLiteral("SaveName"));
     m_timer5 = names.timer(QStringLiteral("Timer5"));
     m_pages = names.control<TabPanel>(QStringLiteral("TabPanel1"));
     const auto button = [&names](const char *name) {
@@ -44,8 +40,6 @@ TransferEngine::TransferEngine(Session &session) : QObject(&session), m_session(
     names.finish();
 
     m_status = new TextPane(statusArea, this);
-    m_upload = new XmodemUpload(session, *this);
-    m_download = new XmodemDownload(session, *this);
     connect(m_selA, &QAbstractButton::clicked, this, &TransferEngine::SelA_Action);
     connect(m_selB, &QAbstractButton::clicked, this, &TransferEngine::SelB_Action);
     connect(dirButton, &QAbstractButton::clicked, this, &TransferEngine::DirButton_Action);
@@ -59,16 +53,10 @@ TransferEngine::TransferEngine(Session &session) : QObject(&session), m_session(
     // was one, has had its say.
     SerialLink *serial = &session.serial();
     connect(serial, &SerialLink::closedByError, this,
-            [this] { lineLost(QStringLiteral("the board went away")); });
+            [this] { lineLost(QStringLiteral("the board went away"), true); });
     connect(
         serial, &SerialLink::closed, this,
-        [this] { lineLost(QStringLiteral("the port was closed")); }, Qt::QueuedConnection);
-}
-
-void TransferEngine::lineLost(const QString &why)
-{
-    m_upload->lineLost(why);
-    m_download->lineLost(why);
+        [this] { lineLost(QStringLiteral("the port was closed"), false); }, Qt::QueuedConnection);
 }
 
 void TransferEngine::SelA_Action()
@@ -86,23 +74,14 @@ void TransferEngine::SelB_Action()
 void TransferEngine::DirButton_Action()
 {
     // The listing's commands would land in the transfer's blocks, and its state would end it.
-    if (refusedToStart())
-        return;
-    m_status->append(QString(2, CarriageReturn));
-    m_status->append(writeDriveCommand());
-    m_session.state.xstate = xlistdrive;
-    startTimer5();
+    if (!refusedToStart())
+        press(Kind::List);
 }
 
 void TransferEngine::anykey_Action()
 {
-    if (refusedToStart())
-        return;
-    m_status->append(CarriageReturn);
-    m_session.serial().write(QByteArray(1, char(CR)));
-    m_answer.begin();
-    m_session.state.xstate = xlistcapture;
-    startTimer5();
+    if (!refusedToStart())
+        press(Kind::AnyKey);
 }
 
 void TransferEngine::ClearScrollbackButton12_Action()
@@ -112,209 +91,98 @@ void TransferEngine::ClearScrollbackButton12_Action()
 
 void TransferEngine::LoadButtonA_Action()
 {
-    m_upload->LoadButtonA_Action();
+    // Nothing may be typed into a transfer that is under way, nor its buffer touched.
+    if (refusedToStart())
+        return;
+    QStringList lines;
+    const bool read = m_upload.readFile(lines);
+    for (const QString &line : std::as_const(lines))
+        appendStatus(line);
+    if (read)
+        press(Kind::Upload);
 }
 
 void TransferEngine::SaveFromMMButton_Action()
 {
-    m_download->SaveFromMMButton_Action();
+    if (!refusedToStart())
+        press(Kind::Download);
 }
 
 void TransferEngine::Timer5_Action()
 {
-    // Exactly one step per tick, chosen by the state the tick finds.
-    WindowState &s = m_session.state;
-    switch (s.xstate) {
-    case xsendstart:
-        // The file goes to the drive the board took, or nowhere.
-        if (driveTaken())
-            m_upload->sendStart();
-        break;
-    case xsendblock:
-        m_upload->sendBlock();
-        break;
-    case xsendeot:
-        m_upload->sendEot();
-        break;
-    case xlistdrive:
-        // A late answer to the drive command would otherwise open the listing.
-        if (!m_answer.endsAtTick())
-            break;
-        if (const QString error = m_answer.errorLine(); !error.isEmpty()) {
-            // Another drive's files would show under this one's name.
-            appendStatus(error);
-            stopTimer5();
-            s.xstate = xlistdone;
-            break;
-        }
-        s.xstate = xlistfiles;
-        break;
-    case xlistfiles:
-        m_session.writeLine(QStringLiteral("files "));
-        m_answer.begin();
-        s.xstate = xlistcapture;
-        break;
-    case xlistcapture:
-        // A long listing takes many periods to arrive.
-        if (m_answer.endsAtTick()) {
-            stopTimer5();
-            s.xstate = xlistdone;
-        }
-        break;
-    case xrecvdrive:
-        if (driveTaken())
-            s.xstate = xrecvstart;
-        break;
-    case xrecvstart:
-        m_download->sendStart();
-        break;
-    case xrecvnak:
-        m_download->sendNak();
-        break;
-    case xrecvblocks:
-        m_download->checkBlocks();
-        break;
-    case xrecvsave:
-        m_download->save();
-        break;
-    case xsendwaitnak:
-    case xsendwaitack:
-        // Waiting for the board, which must not take for ever.
-        m_upload->wait();
-        break;
-    default:
-        // At rest (0, 7, 13, 25).
-        break;
-    }
+    TransferInput tick;
+    tick.kind = Kind::Tick;
+    tick.periodMs = m_timer5->interval();
+    tick.listening = m_pages->currentIndex() == 1;
+    tick.name = m_saveName->text();
+    feed(tick);
 }
 
 void TransferEngine::utilityStep(unsigned char byte)
 {
-    switch (m_session.state.xstate) {
-    case xsendwaitnak:
-    case xsendwaitack:
-        m_upload->takeByte(byte);
-        break;
-    case xlistdrive:
-    case xsendstart:
-    case xrecvdrive:
-        m_answer.take(byte);
-        break;
-    case xlistcapture:
-        m_answer.take(byte);
-        if (byte != CR)
-            m_status->append(QChar(byte));
-        break;
-    case xrecvnak:
-    case xrecvblocks:
-        m_download->storeByte(byte);
-        break;
-    default:
-        break;
-    }
+    TransferInput input;
+    input.kind = Kind::Byte;
+    input.byte = byte;
+    feed(input);
 }
 
-void TransferEngine::appendStatus(const QString &line)
+void TransferEngine::lineLost(const QString &why, bool failed)
 {
-    m_status->append(line + CarriageReturn);
+    TransferInput input;
+    input.kind = Kind::LineLost;
+    input.why = why;
+    input.failed = failed;
+    feed(input);
+}
+
+void TransferEngine::press(Kind kind)
+{
+    TransferInput input;
+    input.kind = kind;
+    input.driveA = m_selA->isChecked();
+    input.name = m_saveName->text();
+    feed(input);
+}
+
+void TransferEngine::feed(const TransferInput &input)
+{
+    const TransferOutput out = m_machine.step(input);
+    apply(out);
+    if (out.restartTimer)
+        m_timer5->start();
+    else if (out.next && m_machine.atRest())
+        m_timer5->stop();
+    if (out.save)
+        m_download.save(m_saveName->text(), [this](const QString &line) { appendStatus(line); });
 }
 
 void TransferEngine::apply(const TransferOutput &out)
 {
+    if (!out.shown.isEmpty())
+        m_status->append(out.shown);
     for (const QString &line : out.lines)
         appendStatus(line);
     if (out.progress >= 0)
         m_progress->setValue(out.progress);
     if (!out.send.isEmpty())
         m_session.serial().write(out.send);
-}
-
-bool TransferEngine::driveA() const
-{
-    return m_selA->isChecked();
-}
-
-QString TransferEngine::driveCommand() const
-{
-    return BoardLine::line(driveText());
-}
-
-QString TransferEngine::driveText() const
-{
-    return driveA() ? QStringLiteral("drive \"a:\"") : QStringLiteral("drive \"b:\"");
-}
-
-QString TransferEngine::writeDriveCommand()
-{
-    m_session.writeLine(driveText());
-    m_answer.begin();
-    return driveCommand();
-}
-
-bool TransferEngine::driveTaken()
-{
-    if (!m_answer.endsAtTick())
-        return false;
-    const QString error = m_answer.errorLine();
-    if (error.isEmpty())
-        return true;
-    WindowState &s = m_session.state;
-    appendStatus(QStringLiteral("Stopped: ") + error);
-    if (s.xstate == xrecvdrive) {
-        appendStatus(notSavedLine());
-        s.xstate = xrecvdone;
-    } else {
-        s.xstate = xsenddone;
+    if (out.clearReceived)
+        m_session.receiveBuffer()->clear();
+    if (out.clearTraffic) {
+        DebugWindow *traffic = m_session.trafficWindow();
+        traffic->bufferOut()->clear();
+        traffic->hexBuffer()->clear();
     }
-    stopTimer5();
-    return false;
 }
 
-void TransferEngine::startTimer5()
+void TransferEngine::appendStatus(const QString &line)
 {
-    m_timer5->start();
-}
-
-void TransferEngine::stopTimer5()
-{
-    m_timer5->stop();
-}
-
-int TransferEngine::timer5Period() const
-{
-    return m_timer5->interval();
-}
-
-bool TransferEngine::transferRunning() const
-{
-    const int x = m_session.state.xstate;
-    return (x >= xsendstart && x <= xsendeot) || (x >= xrecvdrive && x <= xrecvsave);
-}
-
-bool TransferEngine::listening() const
-{
-    return m_pages->currentIndex() == 1;
-}
-
-bool TransferEngine::isQuotable(const QString &name)
-{
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        if (u == '"' || u < 0x20 || (u >= 0x7F && u <= 0x9F) || u > 0xFF)
-            return false;
-    }
-    return true;
-}
-
-QString TransferEngine::nameRefusedLine()
-{
-    return QStringLiteral("Not sent: the file name holds a double quote, a control character or a "
-                          "character outside Latin-1");
+    m_status->append(line + QLatin1Char('\r'));
 }
 
 bool TransferEngine::refusedToStart()
 {
-    if (transferRunning())
+    if (m_machine.transferRunning())
         appendStatus(busyLine());
     else if (!m_session.serial().isOpen())
         appendStatus(noPortLine());
@@ -331,9 +199,4 @@ QString TransferEngine::busyLine()
 QString TransferEngine::noPortLine()
 {
     return QStringLiteral("Not started: no port is open");
-}
-
-QString TransferEngine::notSavedLine()
-{
-    return QStringLiteral("File not saved");
 }

@@ -4,30 +4,32 @@
 #include <QString>
 #include <QStringList>
 
-// The values of the transfer state `xstate` and the bytes of checksum XMODEM, shared by the
-// transfer engine, the upload and the download.
-namespace TransferState
-{
-enum : int {
-    xidle = 0,
-    xsendstart = 1,
-    xsendwaitnak = 2,
-    xsendblock = 3,
-    xsendwaitack = 4,
-    xsendeot = 6,
-    xsenddone = 7,
-    xlistdrive = 10,
-    xlistfiles = 11,
-    xlistcapture = 12,
-    xlistdone = 13,
-    xrecvdrive = 20,
-    xrecvstart = 21,
-    xrecvnak = 22,
-    xrecvblocks = 23,
-    xrecvsave = 24,
-    xrecvdone = 25,
+#include <optional>
+
+// The transfer state `xstate`: where the drive listing or an XMODEM transfer stands. Only
+// TransferMachine moves it, along the steps its table allows.
+enum class TransferState {
+    xidle, // a new window, before the first operation
+    // The upload.
+    xsendstart,   // the tick sends the upload command, once the drive command is taken
+    xsendwaitnak, // the board's NAK starts the upload
+    xsendblock,   // the tick sends the current block
+    xsendwaitack, // the tick judges the board's answer and sends what it asks for
+    xsendwaiteot, // the board's ACK of EOT ends the upload
+    xsenddone,
+    // The file listing.
+    xlistdrive,   // the board answers the drive command
+    xlistfiles,   // the tick sends the listing command
+    xlistcapture, // the board's bytes go to the status area until its answer ends
+    xlistdone,
+    // The download.
+    xrecvdrive,  // the board answers the drive command
+    xrecvstart,  // the tick sends the xmodem send command
+    xrecvnak,    // the tick sends the starting NAK once the echo has ended
+    xrecvblocks, // the bytes are collected and each block checked at a tick
+    xrecvsave,   // the tick hands the file to be saved
+    xrecvdone,
 };
-} // namespace TransferState
 
 namespace Xmodem
 {
@@ -39,13 +41,30 @@ constexpr unsigned char NAK = 21;
 constexpr int DataSize = 128;
 constexpr int BlockSize = DataSize + 4;
 constexpr int ChecksumIndex = BlockSize - 1;
+// The largest file either transfer can hold in `fileguts`.
+constexpr int MaxFileBytes = 10000000;
 } // namespace Xmodem
 
-// What one step of a transfer's protocol gives back to the program around it.
+// What one step of the transfer gives back to the program around it, to be carried out in
+// this order.
 struct TransferOutput {
-    QByteArray send;   // for the board, in order
-    QStringList lines; // for the status area, each without its carriage return
+    QString shown;   // for the status area as it is, ahead of the lines
+    QByteArray send; // for the board, in order
+    // For the status area, each to be ended with a carriage return; a line that ends in one
+    // already is followed by an empty line.
+    QStringList lines;
     int progress = -1; // a new value for the progress bar, -1 for none
+    // The board's answer to `send` starts afresh: the receive buffer is emptied after it.
+    bool clearReceived = false;
+    // A block was taken, or the download asked to begin: the traffic window's sent and hex
+    // panes are emptied after `send`.
+    bool clearTraffic = false;
+    // An operation starts: Timer5 is started, its period afresh. (It stops at every rest.)
+    bool restartTimer = false;
+    // The download is complete: its data is to be saved.
+    bool save = false;
+    // The state the step moves to.
+    std::optional<TransferState> next;
 };
 
 // How long a transfer waits, counted in ticks of Timer5, so that a DuinoMite's longer period

@@ -1,42 +1,22 @@
 #pragma once
 
-#include "utility/XmodemReceiver.h"
-
-#include <QObject>
 #include <QString>
 
-class TransferEngine;
-class QLineEdit;
+#include <functional>
+
 class Session;
 
-// Copies a file from the board's drive to the computer: asks the board to send it by checksum
-// XMODEM, collects each block byte by byte from the utility route in `rxblock`, checks and
-// answers it at a tick of `Timer5`, gathers the data in `fileguts` and saves it after the
-// board's EOT.
-class XmodemDownload : public QObject
+// The computer's side of a download: once the board's EOT is answered, asks where to save the
+// data gathered in `fileguts` and writes it there whole.
+class XmodemDownload
 {
-    Q_OBJECT
   public:
-    XmodemDownload(Session &session, TransferEngine &engine);
+    explicit XmodemDownload(Session &session);
 
-    void SaveFromMMButton_Action();
-
-    // Ticks of `Timer5`.
-    void sendStart();   // xrecvstart
-    void sendNak();     // xrecvnak
-    void checkBlocks(); // xrecvblocks
-    void save();        // xrecvsave
-    // A byte of the utility route in xrecvnak or xrecvblocks.
-    void storeByte(unsigned char byte);
-    // The line went away, or was closed, while the download ran.
-    void lineLost(const QString &why);
+    // Saves the download of the board file `name`; `say` appends a line to the status area.
+    // The data stays until it is written or the user gives it up: a failed write asks again.
+    void save(const QString &name, const std::function<void(const QString &)> &say);
 
   private:
-    QString saveName() const;
-    void stop();
-
     Session &m_session;
-    TransferEngine &m_engine;
-    XmodemReceiver m_receiver;
-    QLineEdit *m_saveName;
 };

@@ -1,14 +1,16 @@
 #include "utility/XmodemReceiver.h"
 
 #include "link/WindowState.h"
-#include "utility/TransferEngine.h"
 #include "utility/TransferProtocol.h"
 
 #include <algorithm>
 
-using namespace TransferState;
+using State = TransferState;
 
-XmodemReceiver::XmodemReceiver(WindowState &state) : m_s(state) {}
+XmodemReceiver::XmodemReceiver(WindowState &state, const TransferState &xstate)
+    : m_s(state), m_state(xstate)
+{
+}
 
 void XmodemReceiver::start()
 {
@@ -16,7 +18,7 @@ void XmodemReceiver::start()
     m_s.filegutsindex = 0;
     m_s.rxblockindex = 0;
     std::fill(m_s.rxblock.begin(), m_s.rxblock.begin() + Xmodem::BlockSize, 0);
-    m_text.clear();
+    m_text.begin();
     m_arrived = 0;
     m_silent = 0;
     m_stalled = 0;
@@ -43,16 +45,16 @@ XmodemReceiver::Result XmodemReceiver::askToStart(TransferOutput &out)
     if (!lineEnded && ++m_startWait < TransferTicks::BlockPause)
         return Result::Waiting;
     out.send += char(Xmodem::NAK);
-    m_s.xstate = xrecvblocks;
+    out.next = State::xrecvblocks;
     return Result::Waiting;
 }
 
 void XmodemReceiver::take(unsigned char byte)
 {
-    if (m_s.xstate != xrecvblocks) {
+    if (m_state != State::xrecvblocks) {
         // The echo of the command, or the board's refusal of it.
         ++m_arrived;
-        m_text.append(byte);
+        m_text.take(byte);
         return;
     }
     // Where a block would begin, an ACK or a NAK is this program's own answer coming back from
@@ -140,7 +142,7 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, b
         if (!quiet)
             return Result::Waiting;
         out.send += char(Xmodem::ACK);
-        m_s.xstate = xrecvsave;
+        out.next = State::xrecvsave;
         return Result::Finished;
     default:
         break;
@@ -152,7 +154,7 @@ XmodemReceiver::Result XmodemReceiver::tick(TransferOutput &out, int periodMs, b
     // File data, in the rest of a refused block or in a block with a garbled SOH, may hold a
     // line that reads like the board's; what the board prints between blocks is short.
     if (!m_blockOwed && stored < Xmodem::BlockSize) {
-        m_text.append(m_s.rxblock.data(), stored);
+        m_text.take(m_s.rxblock.data(), stored);
         const QString error = m_text.errorLine();
         if (!error.isEmpty())
             return fail(out, error);
@@ -182,8 +184,8 @@ XmodemReceiver::Result XmodemReceiver::checkBlock(TransferOutput &out, bool quie
             m_s.filegutsindex + Xmodem::DataSize > int(m_s.fileguts.size())) {
             // Nothing is saved rather than a file cut short.
             out.lines << QStringLiteral("Stopped: the file is larger than %1 bytes; nothing saved")
-                             .arg(TransferEngine::MaxFileBytes);
-            m_s.xstate = xrecvdone;
+                             .arg(Xmodem::MaxFileBytes);
+            out.next = State::xrecvdone;
             return Result::Failed;
         }
         std::copy(block.begin() + 3, block.begin() + 3 + Xmodem::DataSize,
@@ -292,6 +294,6 @@ void XmodemReceiver::inStep()
 XmodemReceiver::Result XmodemReceiver::fail(TransferOutput &out, const QString &why)
 {
     out.lines << QStringLiteral("Stopped: ") + why << QStringLiteral("File not saved");
-    m_s.xstate = xrecvdone;
+    out.next = State::xrecvdone;
     return Result::Failed;
 }

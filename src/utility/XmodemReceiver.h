@@ -1,16 +1,17 @@
 #pragma once
 
-#include "utility/BoardLines.h"
+#include "utility/BoardAnswer.h"
 
 #include <QString>
 
 struct TransferOutput;
+enum class TransferState;
 struct WindowState;
 
 // The download's side of checksum XMODEM, without a widget or a timer: it takes the bytes the
 // board sends and the ticks of Timer5, and gives back the answers for the board and the lines
-// for the status area. The block being received, the counters and the transfer state are the
-// window's own (`rxblock`, `rxblockindex`, `xblocknum`, `filegutsindex`, `fileguts`, `xstate`).
+// for the status area. The block being received and the counters are the window's own
+// (`rxblock`, `rxblockindex`, `xblocknum`, `filegutsindex`, `fileguts`).
 //
 // Only a line that has been quiet for a whole tick is answered with a NAK, so the answer can
 // never meet the rest of a block still on its way, and whatever follows it is the sender's
@@ -28,7 +29,9 @@ class XmodemReceiver
         Failed,   // the download cannot go on; the lines say why
     };
 
-    explicit XmodemReceiver(WindowState &state);
+    // `xstate` is the state of the transfer, which the core reads and asks to move on
+    // through TransferOutput::next.
+    XmodemReceiver(WindowState &state, const TransferState &xstate);
 
     // A new download, as its xmodem send command goes out.
     void start();
@@ -59,7 +62,8 @@ class XmodemReceiver
     void inStep();
 
     WindowState &m_s;
-    BoardLines m_text;
+    const TransferState &m_state;
+    BoardAnswer m_text;
     int m_arrived = 0;   // bytes since the previous tick, this program's echoed answers left out
     int m_silent = 0;    // ticks in a row without a byte
     int m_idle = 0;      // ticks since the sender last moved the transfer on

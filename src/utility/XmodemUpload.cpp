@@ -2,18 +2,13 @@
 
 #include "link/Platform.h"
 #include "link/ReceivePane.h"
-#include "link/SerialLink.h"
 #include "link/Session.h"
-#include "utility/TransferEngine.h"
-#include "utility/TransferProtocol.h"
+#include "utility/TransferMachine.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <algorithm>
-
-using namespace TransferState;
 
 namespace
 {
@@ -21,55 +16,48 @@ namespace
 constexpr int ClearedEntries = 1000000;
 } // namespace
 
-XmodemUpload::XmodemUpload(Session &session, TransferEngine &engine)
-    : QObject(&engine), m_session(session), m_engine(engine), m_sender(session.state)
-{
-}
+XmodemUpload::XmodemUpload(Session &session) : m_session(session) {}
 
-void XmodemUpload::LoadButtonA_Action()
+bool XmodemUpload::readFile(QStringList &lines)
 {
     WindowState &s = m_session.state;
-    // Nothing may be typed into a transfer that is under way, nor its buffer touched.
-    if (m_engine.refusedToStart())
-        return;
     const QString path = m_session.platform().openFileName(QStringLiteral("text/plain"));
     s.f = path;
     auto &guts = s.fileguts;
     if (path.isEmpty()) {
         std::fill(guts.begin(), guts.begin() + ClearedEntries, 0);
-        return;
+        return false;
     }
 
     // Everything that can refuse the file is decided before anything is cleared or sent, so a
-    // refused file leaves a running transfer and the board as they were.
+    // refused file leaves the board as it was.
     const QString name = QFileInfo(path).fileName();
-    if (name.isEmpty() || !TransferEngine::isQuotable(name)) {
-        m_engine.appendStatus(TransferEngine::nameRefusedLine());
-        return;
+    if (name.isEmpty() || !TransferMachine::isQuotable(name)) {
+        lines << TransferMachine::nameRefusedLine();
+        return false;
     }
     s.binstream = std::make_unique<QFile>(path);
     QByteArray bytes;
     bool readable = s.binstream->open(QIODevice::ReadOnly);
     if (readable) {
         // One byte more than fits tells a file that is too large, without reading all of it.
-        bytes = s.binstream->read(qint64(TransferEngine::MaxFileBytes) + 1);
+        bytes = s.binstream->read(qint64(Xmodem::MaxFileBytes) + 1);
         readable = s.binstream->error() == QFileDevice::NoError;
         s.binstream->close();
     }
     if (!readable) {
-        m_engine.appendStatus(QStringLiteral("Cannot read file: ") + name);
-        return;
+        lines << QStringLiteral("Cannot read file: ") + name;
+        return false;
     }
-    if (bytes.size() > TransferEngine::MaxFileBytes) {
-        m_engine.appendStatus(QStringLiteral("Not sent: the file is larger than %1 bytes")
-                                  .arg(TransferEngine::MaxFileBytes));
-        return;
+    if (bytes.size() > Xmodem::MaxFileBytes) {
+        lines << QStringLiteral("Not sent: the file is larger than %1 bytes")
+                     .arg(Xmodem::MaxFileBytes);
+        return false;
     }
 
     std::fill(guts.begin(), guts.begin() + ClearedEntries, 0);
     m_session.receiveBuffer()->clear();
-    m_engine.appendStatus(QStringLiteral("Buffer Cleared"));
-    m_engine.appendStatus(QStringLiteral("Filename: ") + name);
+    lines << QStringLiteral("Buffer Cleared") << QStringLiteral("Filename: ") + name;
     std::copy(bytes.cbegin(), bytes.cend(), guts.begin());
     // An empty file still goes out as one block of zeros, the way the byte reader counts it.
     s.filegutssize = std::max(1, int(bytes.size()));
@@ -79,81 +67,8 @@ void XmodemUpload::LoadButtonA_Action()
     // The last block is filled with zeros, never with what an earlier transfer left there.
     const int end = s.xblocks * Xmodem::DataSize;
     std::fill(guts.begin() + s.filegutssize, guts.begin() + end, 0);
-    m_engine.appendStatus(QStringLiteral("File Read"));
-    m_engine.appendStatus(QStringLiteral("File size: ") + QString::number(s.filegutssize));
-    m_engine.appendStatus(QStringLiteral("Blocks: ") + QString::number(s.xblocks));
-
-    m_engine.writeDriveCommand();
-    m_engine.appendStatus(m_engine.driveA() ? QStringLiteral("Drive A")
-                                            : QStringLiteral("Drive B"));
-    s.xstate = xsendstart;
-    m_engine.startTimer5();
-}
-
-void XmodemUpload::sendStart()
-{
-    WindowState &s = m_session.state;
-    m_session.receiveBuffer()->clear();
-    // `f` is shared with the program's other file dialogs; its name is checked where it is sent.
-    const QString name = QFileInfo(s.f).fileName();
-    if (name.isEmpty() || !TransferEngine::isQuotable(name)) {
-        m_engine.appendStatus(TransferEngine::nameRefusedLine());
-        m_engine.stopTimer5();
-        s.xstate = xsenddone;
-        return;
-    }
-    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-    m_session.writeLine(QStringLiteral("xmodem receive ") + quoted);
-    m_engine.appendStatus(QStringLiteral("Xmodem receive: ") + quoted);
-    m_sender.start();
-    m_engine.appendStatus(QStringLiteral("Waiting for connection."));
-}
-
-void XmodemUpload::sendBlock()
-{
-    m_session.serial().write(m_sender.nextBlock());
-    // In the same tick as the write, so the board's answer lands in an empty buffer.
-    m_session.receiveBuffer()->clear();
-}
-
-void XmodemUpload::sendEot()
-{
-    TransferOutput out;
-    const QByteArray eot = m_sender.finish(out);
-    m_engine.apply(out);
-    m_session.serial().write(eot);
-    m_engine.stopTimer5();
-}
-
-void XmodemUpload::wait()
-{
-    TransferOutput out;
-    const auto result = m_sender.tick(out, m_engine.timer5Period(), m_engine.listening());
-    m_engine.apply(out);
-    if (result == XmodemSender::Result::Failed)
-        stop();
-}
-
-void XmodemUpload::takeByte(unsigned char byte)
-{
-    TransferOutput out;
-    const auto result = m_sender.take(byte, out);
-    m_engine.apply(out);
-    if (result == XmodemSender::Result::Failed)
-        stop();
-}
-
-void XmodemUpload::lineLost(const QString &why)
-{
-    const int x = m_session.state.xstate;
-    if (x < xsendstart || x > xsendeot)
-        return;
-    m_engine.appendStatus(QStringLiteral("Stopped: ") + why);
-    stop();
-}
-
-void XmodemUpload::stop()
-{
-    m_engine.stopTimer5();
-    m_session.state.xstate = xsenddone;
+    lines << QStringLiteral("File Read")
+          << QStringLiteral("File size: ") + QString::number(s.filegutssize)
+          << QStringLiteral("Blocks: ") + QString::number(s.xblocks);
+    return true;
 }

@@ -1,37 +1,20 @@
 #pragma once
 
-#include "utility/XmodemSender.h"
+#include <QStringList>
 
-#include <QObject>
-
-class TransferEngine;
 class Session;
 
-// Copies a computer file to the board's drive: reads it whole into `fileguts`, then sends it
-// as checksum XMODEM blocks, one per tick of `Timer5`, each answered by the board with ACK or
-// NAK through the utility route.
-class XmodemUpload : public QObject
+// The computer's side of an upload: asks for the file and reads it whole into `fileguts`, its
+// last block filled with zeros, before anything is sent.
+class XmodemUpload
 {
-    Q_OBJECT
   public:
-    XmodemUpload(Session &session, TransferEngine &engine);
+    explicit XmodemUpload(Session &session);
 
-    void LoadButtonA_Action();
-
-    // Ticks of `Timer5`.
-    void sendStart(); // xsendstart
-    void sendBlock(); // xsendblock
-    void sendEot();   // xsendeot
-    void wait();      // xsendwaitnak, xsendwaitack
-    // A byte of the utility route in xsendwaitnak or xsendwaitack.
-    void takeByte(unsigned char byte);
-    // The line went away, or was closed, while the upload ran.
-    void lineLost(const QString &why);
+    // The press of "Copy file to MM Drive": true when a file was read and can be sent; `lines`
+    // for the status area say what was read, or why nothing will be sent.
+    bool readFile(QStringList &lines);
 
   private:
-    void stop();
-
     Session &m_session;
-    TransferEngine &m_engine;
-    XmodemSender m_sender;
 };

@@ -37,8 +37,9 @@ void FaultRelay::reset()
 
 void FaultRelay::fromProgram(const QByteArray &bytes)
 {
-    if (m_echo && !m_cut)
-        m_lanes[1].sink(bytes);
+    const qint64 skipped = m_echoFrom - m_lanes[0].count;
+    if (m_echoFrom >= 0 && !m_cut && skipped < bytes.size())
+        m_lanes[1].sink(bytes.mid(qMax<qint64>(0, skipped)));
     pass(m_lanes[0], bytes);
 }
 
@@ -80,6 +81,9 @@ void FaultRelay::pass(Lane &lane, const QByteArray &bytes)
                 break;
             case Kind::Repeat:
                 these.prepend(lane.recent.right(f.value));
+                break;
+            case Kind::Insert:
+                these.prepend(char(f.value));
                 break;
             }
         }

@@ -26,6 +26,7 @@ class FaultRelay : public QObject
         // The `value` bytes before this one arrive again just before it: the peer sent a block
         // again, then had the answer to the first copy and went straight on.
         Repeat,
+        Insert, // the byte `value` arrives just before this one, as noise on the line would
     };
     struct Fault {
         Direction direction;
@@ -47,7 +48,10 @@ class FaultRelay : public QObject
     bool isCut() const { return m_cut; }
     // Every byte from the program comes straight back to it as well, ahead of the peer's
     // answer and outside the faults and offsets of the peer's direction.
-    void setEcho(bool on) { m_echo = on; }
+    void setEcho(bool on) { m_echoFrom = on ? 0 : -1; }
+    // The echo starts only with the program's byte at `offset` (counted as the faults are), as
+    // from a board whose echo loses the start of a block.
+    void setEchoFrom(qint64 offset) { m_echoFrom = offset; }
 
     void fromProgram(const QByteArray &bytes);
     void fromPeer(const QByteArray &bytes) { pass(m_lanes[1], bytes); }
@@ -69,5 +73,5 @@ class FaultRelay : public QObject
     std::function<void()> m_cutLine;
     QList<Fault> m_faults;
     bool m_cut = false;
-    bool m_echo = false;
+    qint64 m_echoFrom = -1;
 };

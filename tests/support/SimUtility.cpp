@@ -257,6 +257,11 @@ void SimUtility::receiveByte(char byte)
     while (!m_in.isEmpty()) {
         if (m_in.at(0) == EOT) {
             m_in.clear();
+            if (m_eotNaks > 0) {
+                --m_eotNaks;
+                m_board.queueReply(QByteArray(1, NAK));
+                return;
+            }
             m_board.queueReply(QByteArray(1, ACK));
             putFile(m_drive, m_name, m_data);
             finish();

@@ -74,6 +74,8 @@ class SimUtility : public QObject
     // Faults of the simulated peer.
     // Receiving: block `number` (counted from 1) is answered with NAK `times` times first.
     void nakBlock(int number, int times) { m_naks.insert(number, times); }
+    // Receiving: EOT is answered with NAK `times` times first, as some receivers do.
+    void nakEot(int times) { m_eotNaks = times; }
     // Sending: the first send of block `number` goes out as `bytes` instead.
     void replaceBlockOnce(int number, const QByteArray &bytes) { m_replace.insert(number, bytes); }
     // Sending: every block leaves in two halves, `firstMs` and `restMs` after the answer that
@@ -131,6 +133,7 @@ class SimUtility : public QObject
     int m_expected = 1;
     QList<QByteArray> m_blocks;
     QHash<int, int> m_naks;
+    int m_eotNaks = 0;
 
     // Simulated send.
     SendStep m_step = SendStep::WaitStart;

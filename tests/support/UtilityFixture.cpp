@@ -6,15 +6,23 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+#include <QtTest>
 
 UtilityFixture::UtilityFixture() : m_sim(m_window.board())
 {
     m_window.showPage(1);
+    // A step the transfer's table does not allow fails the test that drove the program there.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("illegal transfer step")));
 }
 
 TransferEngine *UtilityFixture::engine()
 {
     return m_window->findChild<TransferEngine *>();
+}
+
+TransferState UtilityFixture::xstate()
+{
+    return engine()->xstate();
 }
 
 QString UtilityFixture::status()
@@ -41,8 +49,9 @@ bool UtilityFixture::upload(const QString &path, int blocks)
 {
     m_window.platform().openAnswers << path;
     m_window.click(QStringLiteral("LoadButtonA"));
-    return board().waitFor([this] { return state().xstate == 7 && !m_sim.transferRunning(); },
-                           budgetMs(blocks));
+    return board().waitFor(
+        [this] { return xstate() == TransferState::xsenddone && !m_sim.transferRunning(); },
+        budgetMs(blocks));
 }
 
 bool UtilityFixture::download(const QString &name, const QString &savePath, int blocks)
@@ -50,7 +59,8 @@ bool UtilityFixture::download(const QString &name, const QString &savePath, int 
     m_window.ctl<QLineEdit>(QStringLiteral("SaveName"))->setText(name);
     m_window.platform().saveAnswers << savePath;
     m_window.click(QStringLiteral("SaveFromMMButton"));
-    return board().waitFor([this] { return state().xstate == 25; }, budgetMs(blocks));
+    return board().waitFor([this] { return xstate() == TransferState::xrecvdone; },
+                           budgetMs(blocks));
 }
 
 void UtilityFixture::quickenWrappingTransfer(int blocks)

@@ -9,6 +9,7 @@
 
 class TextPane;
 class TransferEngine;
+enum class TransferState;
 
 // A main window on its "Utility" tab, talking to a simulated board that has the utilities, with
 // a folder for the computer's side of the transfers.
@@ -22,6 +23,8 @@ class UtilityFixture
     SimUtility &sim() { return m_sim; }
     WindowState &state() { return m_window.session().state; }
     TransferEngine *engine();
+    // The transfer state `xstate`.
+    TransferState xstate();
     // The exact text of `TransferStatus`.
     QString status();
 
