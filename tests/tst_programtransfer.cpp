@@ -80,6 +80,8 @@ class TestProgramTransfer : public QObject
     void stopAndNewEndARunningLoad();
     void saveAndRunDuringALoadSendNothing_data();
     void saveAndRunDuringALoadSendNothing();
+    void buttonsDuringASaveSendNothing_data();
+    void buttonsDuringASaveSendNothing();
     void loadEndsWhenTheBoardRefusesAuto_data();
     void loadEndsWhenTheBoardRefusesAuto();
     void firstLineWaitsForTheAnswerToAuto_data();
@@ -435,6 +437,41 @@ void TestProgramTransfer::saveAndRunDuringALoadSendNothing()
     QVERIFY(m_w->platform().saveRequests.isEmpty());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("cut.bas"))));
     QCOMPARE(m_w->window().session().state.savemode, 0);
+}
+
+void TestProgramTransfer::buttonsDuringASaveSendNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Load") << QStringLiteral("LoadButton");
+    QTest::newRow("Run") << QStringLiteral("RunButton");
+    QTest::newRow("Save") << QStringLiteral("SaveButton");
+}
+
+// Whatever the board is sent while its listing comes is part of what is saved: "auto" and the
+// program lines, a "run", a second "list".
+void TestProgramTransfer::buttonsDuringASaveSendNothing()
+{
+    QFETCH(QString, button);
+    QStringList program;
+    for (int i = 1; i <= 60; ++i)
+        program << QString("%1 PRINT %2").arg(i * 10).arg(i);
+    board().setProgram(program);
+    board().setPageLines(0);
+    board().setReplyDelay(150);
+    const QString saved = m_dir->filePath(QStringLiteral("saved.bas"));
+    m_w->platform().saveAnswers << saved;
+    QList<QByteArray> lines;
+    m_w->platform().openAnswers << fortyLines(lines);
+
+    m_w->click(QStringLiteral("SaveButton"));
+    QVERIFY(board().waitForReceived("list\r"));
+    m_w->click(button);
+    QVERIFY(takeNotice(ProgramTransfer::SaveRunningNotice));
+    QVERIFY(board().waitFor([&] { return !m_w->platform().saveRequests.isEmpty(); }, 5000));
+    QCOMPARE(readFile(saved), (program.join('\n') + "\n\n").toLatin1());
+    settle(200);
+    QCOMPARE(board().received(), QByteArray("list\r"));
+    QVERIFY(!transfer()->isLoading());
 }
 
 void TestProgramTransfer::loadEndsWhenTheBoardRefusesAuto_data()

@@ -110,6 +110,7 @@ const char ProgramTransfer::LoadFailedNotice[] = "LoadFailedNotice";
 const char ProgramTransfer::ListingIncompleteNotice[] = "ListingIncompleteNotice";
 const char ProgramTransfer::SaveFailedNotice[] = "SaveFailedNotice";
 const char ProgramTransfer::LoadRunningNotice[] = "LoadRunningNotice";
+const char ProgramTransfer::SaveRunningNotice[] = "SaveRunningNotice";
 const char ProgramTransfer::LoadEndedNotice[] = "LoadEndedNotice";
 const char ProgramTransfer::LoadWaitingNotice[] = "LoadWaitingNotice";
 
@@ -149,22 +150,32 @@ bool ProgramTransfer::isLoading() const
     return m_session.state.stream != nullptr;
 }
 
-bool ProgramTransfer::refusedWhileLoading(const QString &button)
+bool ProgramTransfer::refusedWhileBusy(const QString &button)
 {
-    if (!isLoading())
-        return false;
-    tellUser(LoadRunningNotice,
-             tr("%1 does nothing while a program is being loaded: the board takes whatever it "
-                "is sent now as program lines.\nPress it again once the load has ended, or "
-                "press Stop to end the load.")
-                 .arg(button));
-    return true;
+    if (isLoading()) {
+        tellUser(LoadRunningNotice,
+                 tr("%1 does nothing while a program is being loaded: the board takes whatever "
+                    "it is sent now as program lines.\nPress it again once the load has ended, "
+                    "or press Stop to end the load.")
+                     .arg(button));
+        return true;
+    }
+    // What the board is sent now would land in the listing, and so in the saved file.
+    if (timer2()->isActive()) {
+        tellUser(SaveRunningNotice,
+                 tr("%1 does nothing while the board's program is being saved: what the board "
+                    "is sent now would be saved with its listing.\nPress it again once the save "
+                    "has ended.")
+                     .arg(button));
+        return true;
+    }
+    return false;
 }
 
 void ProgramTransfer::LoadButton_Action()
 {
     // "auto" typed into a board that is still taking lines would become a program line.
-    if (refusedWhileLoading(tr("Load")))
+    if (refusedWhileBusy(tr("Load")))
         return;
 
     WindowState &state = m_session.state;
@@ -433,7 +444,7 @@ void ProgramTransfer::saveLineLost(const QString &why)
 
 void ProgramTransfer::SaveButton_Action()
 {
-    if (refusedWhileLoading(tr("Save")))
+    if (refusedWhileBusy(tr("Save")))
         return;
     m_session.state.savemode = 1;
     m_listingSizeSeen = 0;
@@ -501,7 +512,7 @@ void ProgramTransfer::captureListing()
 
 void ProgramTransfer::RunButton_Action()
 {
-    if (refusedWhileLoading(tr("Run")))
+    if (refusedWhileBusy(tr("Run")))
         return;
     m_session.writeLine(QStringLiteral("run"));
 }

@@ -57,6 +57,7 @@ class ProgramTransfer : public QObject
     static const char ListingIncompleteNotice[];
     static const char SaveFailedNotice[];
     static const char LoadRunningNotice[];
+    static const char SaveRunningNotice[];
     static const char LoadEndedNotice[];
     static const char LoadWaitingNotice[];
 
@@ -71,8 +72,9 @@ class ProgramTransfer : public QObject
     enum class Entry { AwaitingEcho, Echoed, Entering };
     enum class Verdict { Wait, Go, Ended };
 
-    // True, with a word to the user, when a load is running.
-    bool refusedWhileLoading(const QString &button);
+    // True, with a word to the user, when a load runs or a save's listing is being taken:
+    // whatever the board is sent meanwhile becomes program lines or part of the saved file.
+    bool refusedWhileBusy(const QString &button);
     // Reads the program file whole into `lines`, one per text line without its line end; gives
     // why it cannot be loaded, or "" when it can.
     QString readProgram(const QString &path, QList<QByteArray> &lines) const;
