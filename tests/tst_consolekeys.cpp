@@ -614,7 +614,8 @@ void TestConsoleKeys::pasteWaitsForABusyBoard()
     QCOMPARE(board().typeAheadLost(), 0);
     QVERIFY(board().typeAheadPeak() <= PastePacer::Window);
     QTRY_VERIFY_WITH_TIMEOUT(!console(w())->pacer()->isRunning(), 5000);
-    QCOMPARE(notices(Console::PasteWaitingNotice), busyMs > PastePacer::QuietMs ? 1 : 0);
+    // The word of the wait is taken back once the board echoes again.
+    QTRY_COMPARE(notices(Console::PasteWaitingNotice), 0);
     QCOMPARE(notices(Console::PasteEndedNotice), 0);
 }
 

@@ -748,8 +748,8 @@ void TestProgramTransfer::loadIntoABusyBoard()
     QCOMPARE(board().typeAheadLost(), 0);
     if (busyMs > 0)
         QCOMPARE(board().typeAheadPeak(), 5);
-    if (busyMs == 0)
-        QVERIFY(noticeText(ProgramTransfer::LoadWaitingNotice).isEmpty());
+    // No word of a wait stays once the board has answered or the load has ended.
+    QTRY_VERIFY(noticeText(ProgramTransfer::LoadWaitingNotice).isEmpty());
     QCOMPARE(board().mode(), SimBoard::Mode::Command);
     const QByteArray wire = board().received();
     const QString ended = noticeText(ProgramTransfer::LoadEndedNotice);

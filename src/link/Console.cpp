@@ -156,6 +156,8 @@ Console::Console(Session &session, ReceiveRouter &router)
                               "until it has ended.\nThe rest of the paste waits for its echo; "
                               "Ctrl+C or Stop ends the paste."));
     });
+    connect(m_pacer, &PastePacer::goesOn, this,
+            [this] { m_session.withdrawNotice(PasteWaitingNotice); });
     m_clock.start();
     m_echoWait.setSingleShot(true);
     m_echoWait.setTimerType(Qt::PreciseTimer);
@@ -302,6 +304,7 @@ void Console::endPaste(const QString &why)
     if (!m_pacer->isRunning())
         return;
     const PastePacer::Progress progress = m_pacer->stop();
+    m_session.withdrawNotice(PasteWaitingNotice);
     if (progress.typed >= progress.total)
         return;
     m_session.tellUser(PasteEndedNotice,

@@ -45,6 +45,10 @@ void PastePacer::received(unsigned char byte)
         if (typed == byte) {
             m_unechoed.remove(0, i + 1);
             m_quiet.start();
+            if (m_saidWaiting) {
+                m_saidWaiting = false;
+                emit goesOn();
+            }
             if (!m_rest.isEmpty() && !m_refill.isActive())
                 m_refill.start();
             return;

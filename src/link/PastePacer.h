@@ -39,8 +39,10 @@ class PastePacer : public QObject
     Progress stop();
 
   signals:
-    // The window is out and no echo has come for QuietMs: the rest waits. Once a paste.
+    // The window is out and no echo has come for QuietMs: the rest waits. Once a wait.
     void waiting();
+    // An echo came after waiting(): the paste types on.
+    void goesOn();
 
   private:
     void typeMore();

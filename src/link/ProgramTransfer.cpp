@@ -316,6 +316,7 @@ ProgramTransfer::Verdict ProgramTransfer::boardAnswer()
             return Verdict::Wait;
         }
         m_entry = Entry::Echoed;
+        m_session.withdrawNotice(LoadWaitingNotice);
         m_echoSeen.start();
         m_linesEchoed = 0;
     }
@@ -595,6 +596,7 @@ void ProgramTransfer::endLoad()
     m_session.state.stream.reset();
     m_lines.clear();
     m_entry = Entry::AwaitingEcho;
+    m_session.withdrawNotice(LoadWaitingNotice);
     updateConsoleLock();
 }
 

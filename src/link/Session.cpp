@@ -55,6 +55,11 @@ void Session::tellUser(const char *noticeName, const QString &text)
     Notice::show(&m_noticeParent, noticeName, text);
 }
 
+void Session::withdrawNotice(const char *noticeName)
+{
+    Notice::withdraw(&m_noticeParent, noticeName);
+}
+
 void Session::stopWhenPortFails(QObject *owner, const QString &what, std::function<bool()> stop)
 {
     m_stoppers.push_back({owner, what, std::move(stop)});

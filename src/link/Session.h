@@ -56,6 +56,8 @@ class Session : public QObject
 
     // A word to the user in a box of its own over the main window (Notice).
     void tellUser(const char *noticeName, const QString &text);
+    // Takes back a word that no longer holds.
+    void withdrawNotice(const char *noticeName);
 
     // Something whose ticks write to the board, stopped when the port fails, so that it does not
     // go on by itself with whatever board is opened next: `stop` stops it and gives whether it

@@ -10,3 +10,11 @@ void Notice::show(QWidget *parent, const char *name, const QString &text)
     box->setWindowModality(Qt::NonModal);
     box->show();
 }
+
+void Notice::withdraw(QWidget *parent, const char *name)
+{
+    const QList<QMessageBox *> boxes =
+        parent->findChildren<QMessageBox *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    for (QMessageBox *box : boxes)
+        box->close();
+}

@@ -9,4 +9,6 @@ class QWidget;
 namespace Notice
 {
 void show(QWidget *parent, const char *name, const QString &text);
-}
+// Closes the boxes of that name, for a word that no longer holds (a wait that has ended).
+void withdraw(QWidget *parent, const char *name);
+} // namespace Notice
