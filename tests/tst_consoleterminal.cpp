@@ -2,6 +2,7 @@
 #include "support/PlainTerminal.h"
 #include "support/TestWindow.h"
 
+#include "link/BoardReply.h"
 #include "link/Console.h"
 #include "link/ConsoleMirror.h"
 #include "link/DebugWindow.h"
@@ -28,7 +29,8 @@ const QByteArray Prompt = "> ";
 
 // The console against a plain terminal: what the board sends shows as a terminal with no local
 // echo shows it, terminal sequences followed or left out, never drawn, also when they come a
-// byte at a time; and what is copied from the console is the board's text.
+// byte at a time; every reader of the board's answers reads the same lines; and what is copied
+// from the console is the board's text.
 class TestConsoleTerminal : public QObject
 {
     Q_OBJECT
@@ -118,6 +120,16 @@ void TestConsoleTerminal::boardOutputShowsAsOnAPlainTerminal_data()
         {"CSI cut off by a line end", "ab\x1b[12\r\nnext", "ab\next", 3},
         {"OSC cut off by a line end", "\x1b]0;title\r\nnext", "\nnext", 4},
         {"OSC ended by ESC \\", "a\x1b]0;t\x1b\\b", "ab", 2},
+        {"an error line after a DCS string", "\x1bP1$r0m\x1b\\Error: Syntax\r\n" + Title + Prompt,
+         "Error: Syntax\n> ", 2},
+        {"a byte from 0x80 up ends a CSI and shows",
+         "a\x1b[1\xe9"
+         "b",
+         "a\u00e9b", 3},
+        {"a byte from 0x80 up in a string is the string's",
+         "a\x1b]0;caf\xe9\x07"
+         "b",
+         "ab", 2},
         {"OSC ended by another sequence", "ab\x1b]0;t\x1b[1Dc", "ac", 2},
         {"CAN and SUB end a sequence",
          "a\x1b[3\x18"
@@ -175,6 +187,10 @@ void TestConsoleTerminal::boardOutputShowsAsOnAPlainTerminal()
     // The receive buffer and the traffic window keep every byte as it came (but CR).
     QCOMPARE(buffer()->text(), stored(bytes));
     QCOMPARE(w().session().trafficWindow()->hexBuffer()->text(), hexEntries(bytes));
+    // What the answer readers take from the receive buffer (no CR in it, and none in these
+    // cases but before a line feed) is what the console shows.
+    QCOMPARE(BoardReply::shown(buffer()->text()), console);
+    QCOMPARE(BoardReply::shown(QString::fromLatin1(bytes)), console);
 
     // The board's next character goes where its cursor is.
     receive({"#"});
