@@ -1,6 +1,5 @@
 #include "link/ConsoleMirror.h"
 
-#include "link/UpdatePacer.h"
 #include "ui/DisplayLines.h"
 #include "ui/TextArea.h"
 
@@ -26,12 +25,6 @@ ConsoleMirror::ConsoleMirror(TextArea *view, QObject *parent)
     m_screen.setText(m_view->toPlainText().toLatin1());
     m_shown = m_screen.size();
     m_view->setSource(this);
-}
-
-void ConsoleMirror::show(unsigned char byte)
-{
-    m_screen.feed(byte);
-    m_pacer->request();
 }
 
 void ConsoleMirror::changedFrom(qint64 position, bool lines)

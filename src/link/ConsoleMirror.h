@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/TerminalText.h"
+#include "link/UpdatePacer.h"
 #include "ui/LineSource.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 #include <QVector>
 
 class TextArea;
-class UpdatePacer;
 
 // The console's text: what the board sent, as a terminal with no local echo shows it
 // (TerminalText, whose rules every reader of a board's answer follows too). Typed keys are not
@@ -27,7 +27,11 @@ class ConsoleMirror : public QObject, public LineSource, private TerminalText::W
     explicit ConsoleMirror(TextArea *view, QObject *parent = nullptr);
 
     // One byte of the board's output.
-    void show(unsigned char byte);
+    void show(unsigned char byte)
+    {
+        m_screen.feed(byte);
+        m_pacer->request();
+    }
     // The whole text, the cursor at its end.
     void setText(const QString &text);
     void clear() { setText(QString()); }

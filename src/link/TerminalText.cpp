@@ -15,7 +15,6 @@ constexpr unsigned char CR = 13;
 constexpr unsigned char CAN = 24;
 constexpr unsigned char SUB = 26;
 constexpr unsigned char ESC = 27;
-constexpr unsigned char DEL = 127;
 constexpr int TabStop = 8;
 // A terminal stops a move at its right margin; these lines have none, so a count stops here,
 // and what one sequence costs stays bounded.
@@ -27,13 +26,13 @@ bool isLineEnd(char c)
 }
 } // namespace
 
-void TerminalText::feed(unsigned char byte)
+void TerminalText::take(unsigned char byte)
 {
     if (m_escape != Escape::None && continueEscape(byte))
         return;
     if (byte < ' ')
         control(byte);
-    else if (byte != DEL)
+    else if (byte != Del)
         put(byte);
 }
 
@@ -84,7 +83,7 @@ bool TerminalText::continueEscape(unsigned char byte)
             control(byte);
         return true;
     }
-    if (byte == DEL)
+    if (byte == Del)
         return true;
     switch (m_escape) {
     case Escape::Started:

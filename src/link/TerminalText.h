@@ -42,7 +42,17 @@ class TerminalText
     explicit TerminalText(Watcher *watcher = nullptr) : m_watcher(watcher) {}
 
     // The bytes a board sent, in order.
-    void feed(unsigned char byte);
+    void feed(unsigned char byte)
+    {
+        // By far the most bytes are a character at the end of the text.
+        if (m_escape == Escape::None && byte >= ' ' && byte != Del &&
+            cursorPosition() == m_text.size()) {
+            m_text.append(char(byte));
+            ++m_column;
+            return;
+        }
+        take(byte);
+    }
     void feed(QByteArrayView bytes);
 
     // The text, a byte a character, lines ended by LF.
@@ -73,6 +83,10 @@ class TerminalText
         StringEscape,    // an ESC inside the string, which may end it
     };
 
+    static constexpr unsigned char Del = 127;
+
+    // Any byte, as feed() does.
+    void take(unsigned char byte);
     // A printable byte where the cursor is.
     void put(unsigned char byte);
     void control(unsigned char byte);
