@@ -605,6 +605,16 @@ void TestAnswers::replyAsShown_data()
                                           << "ab";
     QTest::newRow("Latin-1 kept") << QString::fromLatin1("caf\xe9")
                                   << QString::fromLatin1("caf\xe9");
+    // Nothing of a board's plain text is lost: every byte it prints as a character, blanks at
+    // the ends of lines and empty lines included.
+    QString plain;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte != 0x7F)
+            plain += QChar(byte);
+        if (byte % 16 == 0)
+            plain += QLatin1String("  \n\n ");
+    }
+    QTest::newRow("plain text as it came") << plain << plain;
 }
 
 void TestAnswers::replyAsShown()

@@ -25,74 +25,18 @@ const QByteArray ShowCursor = "\x1b[?25h";
 const QByteArray Plain = "\x1b[0m";
 const QByteArray Title = "\x1b]0;MMBasic - Untitled\x07";
 const QByteArray Prompt = "> ";
-} // namespace
 
-// The console against a plain terminal: what the board sends shows as a terminal with no local
-// echo shows it, terminal sequences followed or left out, never drawn, also when they come a
-// byte at a time; every reader of the board's answers reads the same lines; and what is copied
-// from the console is the board's text.
-class TestConsoleTerminal : public QObject
-{
-    Q_OBJECT
-
-  private slots:
-    void init();
-    void cleanup();
-
-    void boardOutputShowsAsOnAPlainTerminal_data();
-    void boardOutputShowsAsOnAPlainTerminal();
-    void erasingALongLineAgainAndAgainStaysCheap();
-
-    void longLineCopiesWhole();
-    void selectionIsThePrimarySelection();
-
-  private:
-    Window1 &w() { return m_t->window(); }
-    SimBoard &board() { return m_t->board(); }
-    TextArea *area() { return m_t->ctl<TextArea>("TextArea1"); }
-    ReceivePane *buffer() { return m_t->receiveBuffer(); }
-    // Sends the bytes in reads of their own, waits until each has been through the console,
-    // and has the console show them all.
-    void receive(const QList<QByteArray> &reads);
-
-    std::unique_ptr<TestWindow> m_t;
+// What a board sends, and what a plain terminal shows for it, with its cursor's column.
+struct Case {
+    const char *name;
+    QByteArray bytes;
+    QString console;
+    int column;
 };
 
-void TestConsoleTerminal::init()
+const QList<Case> &cases()
 {
-    m_t = std::make_unique<TestWindow>();
-}
-
-void TestConsoleTerminal::cleanup()
-{
-    m_t.reset();
-}
-
-void TestConsoleTerminal::receive(const QList<QByteArray> &reads)
-{
-    // No echo is due, so every byte but a CR is stored in the receive buffer; a read of CR
-    // alone is waited for with the read after it.
-    for (const QByteArray &read : reads) {
-        const qsizetype expected = buffer()->text().size() + stored(read).size();
-        board().send(read);
-        QVERIFY(board().waitFor([&] { return buffer()->text().size() >= expected; }));
-    }
-    LinkProbe::console(w())->mirror()->flush(); // shown, not only taken in
-}
-
-void TestConsoleTerminal::boardOutputShowsAsOnAPlainTerminal_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("byteByByte");
-    QTest::addColumn<QString>("console");
-    QTest::addColumn<int>("column");
-
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        QString console;
-        int column;
-    } cases[] = {
+    static const QList<Case> cases = {
         // As MMBasic sends them.
         {"banner", ShowCursor + "MMBasic Version 5.07\r\nCopyright 2011-2021\r\n\r\n" + Prompt,
          "MMBasic Version 5.07\nCopyright 2011-2021\n\n> ", 2},
@@ -157,7 +101,73 @@ void TestConsoleTerminal::boardOutputShowsAsOnAPlainTerminal_data()
          "caf\u00e9 \u00b0C", 7},
         {"a count past the bound", "a\x1b[123456Cb", "a" + QString(9999, ' ') + "b", 10001},
     };
-    for (const auto &c : cases) {
+    return cases;
+}
+} // namespace
+
+// The console against a plain terminal: what the board sends shows as a terminal with no local
+// echo shows it, terminal sequences followed or left out, never drawn, also when they come a
+// byte at a time; every reader of the board's answers reads the same lines; and what is copied
+// from the console is the board's text.
+class TestConsoleTerminal : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void boardOutputShowsAsOnAPlainTerminal_data();
+    void boardOutputShowsAsOnAPlainTerminal();
+    void splitAnywhereShowsTheSame_data();
+    void splitAnywhereShowsTheSame();
+    void erasingALongLineAgainAndAgainStaysCheap();
+
+    void longLineCopiesWhole();
+    void selectionIsThePrimarySelection();
+
+  private:
+    Window1 &w() { return m_t->window(); }
+    SimBoard &board() { return m_t->board(); }
+    TextArea *area() { return m_t->ctl<TextArea>("TextArea1"); }
+    ReceivePane *buffer() { return m_t->receiveBuffer(); }
+    // Sends the bytes in reads of their own, waits until each has been through the console,
+    // and has the console show them all.
+    void receive(const QList<QByteArray> &reads);
+
+    std::unique_ptr<TestWindow> m_t;
+};
+
+void TestConsoleTerminal::init()
+{
+    m_t = std::make_unique<TestWindow>();
+}
+
+void TestConsoleTerminal::cleanup()
+{
+    m_t.reset();
+}
+
+void TestConsoleTerminal::receive(const QList<QByteArray> &reads)
+{
+    // No echo is due, so every byte but a CR is stored in the receive buffer; a read of CR
+    // alone is waited for with the read after it.
+    for (const QByteArray &read : reads) {
+        const qsizetype expected = buffer()->text().size() + stored(read).size();
+        board().send(read);
+        QVERIFY(board().waitFor([&] { return buffer()->text().size() >= expected; }));
+    }
+    LinkProbe::console(w())->mirror()->flush(); // shown, not only taken in
+}
+
+void TestConsoleTerminal::boardOutputShowsAsOnAPlainTerminal_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("byteByByte");
+    QTest::addColumn<QString>("console");
+    QTest::addColumn<int>("column");
+
+    for (const Case &c : cases()) {
         QTest::addRow("%s", c.name) << c.bytes << false << c.console << c.column;
         QTest::addRow("%s, a byte at a time", c.name) << c.bytes << true << c.console << c.column;
     }
@@ -196,6 +206,50 @@ void TestConsoleTerminal::boardOutputShowsAsOnAPlainTerminal()
     receive({"#"});
     terminal.feed('#');
     QCOMPARE(consoleText(w()), terminal.text());
+}
+
+void TestConsoleTerminal::splitAnywhereShowsTheSame_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("console");
+    for (const Case &c : cases())
+        QTest::addRow("%s", c.name) << c.bytes << c.console;
+}
+
+void TestConsoleTerminal::splitAnywhereShowsTheSame()
+{
+    // Shown once after a first part and again after the rest, wherever the first part ends:
+    // what the text area was given follows every edit the rest makes of it.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, console);
+    const auto show = [](ConsoleMirror &mirror, const QByteArray &part) {
+        for (const char c : part)
+            mirror.show(static_cast<unsigned char>(c));
+    };
+    TextArea whole;
+    ConsoleMirror wholeMirror(&whole);
+    show(wholeMirror, bytes);
+    wholeMirror.flush();
+    const QString shown = whole.toPlainText();
+
+    for (int split = 0; split <= bytes.size(); ++split) {
+        TextArea area;
+        ConsoleMirror mirror(&area);
+        show(mirror, bytes.left(split));
+        PlainTerminal terminal;
+        terminal.feed(bytes.left(split));
+        QCOMPARE(mirror.text(), terminal.text());
+        QCOMPARE(BoardReply::shown(QString::fromLatin1(bytes.left(split))), terminal.text());
+        // Until it is shown, the text area reads no further than the text goes.
+        for (const char c : bytes.mid(split)) {
+            mirror.show(static_cast<unsigned char>(c));
+            terminal.feed(c);
+            QVERIFY(mirror.size() <= terminal.text().size());
+        }
+        mirror.flush();
+        QCOMPARE(area.toPlainText(), shown);
+        QCOMPARE(mirror.text(), console);
+    }
 }
 
 void TestConsoleTerminal::erasingALongLineAgainAndAgainStaysCheap()
