@@ -179,6 +179,10 @@ void TestAnswers::boardInfoRows_data()
     QString cut = echo + "\n" + lines(Values);
     cut.chop(1); // the ninth value's line break has not arrived
     QTest::newRow("cut before the last line break") << cut << QStringList{echo} + Values.mid(0, 8);
+    QTest::newRow("an error as a real console prints it")
+        << echo + "\n" + lines(Values.mid(0, 8)) + QString::fromLatin1(Shown) +
+               "Error: Unknown command\n" + QString::fromLatin1(Title) + "> "
+        << Values.mid(0, 8) + QStringList{"Error: Unknown command"};
     QTest::newRow("nothing") << "" << QStringList(9, QString());
     QTest::newRow("two lines") << "a\nb\n" << QStringList(7, QString()) + QStringList{"a", "b"};
 }
@@ -405,6 +409,16 @@ void TestAnswers::pinAnswerTrimsThePrompt_data()
                               << "" << "A5";
     QTest::newRow("SPI, no answer") << "SETPIN 1" << "SETPI" << "" << "";
     // clang-format on
+    // Refused as a real console refuses: the buffer keeps every byte, the fields the words.
+    const QString refused = "PRINT PIN(99)\n" + QString::fromLatin1(Shown) +
+                            "Error: Invalid pin\n" + QString::fromLatin1(Title) + "> ";
+    QTest::newRow("refused") << refused << refused.chopped(3) << "Error: Invalid pin"
+                             << "";
+    const QString spiRefused = "SETPIN 99, 2 : PRINT Hex$(SPI(99, 2, 3, 0, L, 0))\n\n" +
+                               QString::fromLatin1(Shown) + "Error: Invalid pin\n" +
+                               QString::fromLatin1(Title) + "> ";
+    QTest::newRow("SPI refused") << spiRefused << spiRefused.chopped(3) << ""
+                                 << "Error: Invalid pin";
 }
 
 void TestAnswers::pinAnswerTrimsThePrompt()
@@ -412,8 +426,11 @@ void TestAnswers::pinAnswerTrimsThePrompt()
     QFETCH(QString, buffer);
     QFETCH(QString, trimmed);
     QCOMPARE(PinAnswer::trimmed(buffer), trimmed);
-    QTEST(PinAnswer::pinValue(trimmed), "pin");
-    QTEST(PinAnswer::spiValue(trimmed), "spi");
+    const QString answer = PinAnswer::answer(buffer);
+    if (!buffer.contains(QChar(0x1B)))
+        QCOMPARE(answer, trimmed); // plain text is read as it came
+    QTEST(PinAnswer::pinValue(answer), "pin");
+    QTEST(PinAnswer::spiValue(answer), "spi");
 }
 
 void TestAnswers::pinLevel_data()
@@ -459,6 +476,10 @@ void TestAnswers::voltmeterReading_data()
                                  << " 1.00 " << 33;
     QTest::newRow("board error") << "PRINT PIN(1)\nError: Invalid pin\n> "
                                  << "Error: Invalid pin" << 0;
+    QTest::newRow("board error as a real console prints it")
+        << "PRINT PIN(1)\n" + QString::fromLatin1(Shown) + "Error: Invalid pin\n" +
+               QString::fromLatin1(Title) + "> "
+        << "Error: Invalid pin" << 0;
     QTest::newRow("no answer") << ""
                                << "" << 0;
     QTest::newRow("echo only") << "PRINT PIN(1)"
@@ -533,6 +554,10 @@ void TestAnswers::boardPortBytes_data()
     QTest::newRow("line breaks inside") << get + "\na\nb\n> " << get << "a\nb";
     QTest::newRow("a click's byte") << click + "\nx\n> " << click << "x";
     QTest::newRow("nothing in the port") << get + "\n> " << get << "";
+    QTest::newRow("refused as a real console prints it")
+        << get + "\n" + QString::fromLatin1(Shown) + "Error: File number is not open\n" +
+               QString::fromLatin1(Title) + "> "
+        << get << "Error: File number is not open";
     QTest::newRow("prompt not yet") << get + "\nab" << get << "";
     QTest::newRow("shorter than the echo") << "IF LOC" << get << "";
     QTest::newRow("empty") << "" << get << "";
@@ -568,10 +593,22 @@ void TestAnswers::replyAsShown_data()
     QTest::newRow("two-byte escape") << "\x1b"
                                         "7abc"
                                      << "abc";
-    QTest::newRow("tab kept") << "a\tb"
-                              << "a\tb";
+    QTest::newRow("tab to the next column of eight") << "a\tb"
+                                                     << "a       b";
+    QTest::newRow("line editor's redraw") << "abc\b\b\bab \b"
+                                          << "ab";
     QTest::newRow("Latin-1 kept") << QString::fromLatin1("caf\xe9")
                                   << QString::fromLatin1("caf\xe9");
+    // Nothing of a board's plain text is lost: every byte it prints as a character, blanks at
+    // the ends of lines and empty lines included.
+    QString plain;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte != 0x7F)
+            plain += QChar(byte);
+        if (byte % 16 == 0)
+            plain += QLatin1String("  \n\n ");
+    }
+    QTest::newRow("plain text as it came") << plain << plain;
 }
 
 void TestAnswers::replyAsShown()
@@ -605,6 +642,11 @@ void TestAnswers::errorLines_data()
                                 << "";
     QTest::newRow("in line without number") << "Error in line x: y"
                                             << "";
+    QTest::newRow("after a DCS string") << "x\n\x1bP1$r0m\x1b\\Error: Syntax\n> "
+                                        << "Error: Syntax";
+    QTest::newRow("after a CSI ended by CAN") << "x\n\x1b[3\x18"
+                                                 "Error: Syntax\n> "
+                                              << "Error: Syntax";
     QTest::newRow("nothing") << ""
                              << "";
 }
@@ -627,7 +669,10 @@ void TestAnswers::prompts_data()
     QTest::newRow("no blank yet") << "x\n>" << false;
     QTest::newRow("not at a line's start") << "x\na> " << false;
     QTest::newRow("text after it") << "x\n> 1" << false;
-    QTest::newRow("a tab after it") << "x\n>\t" << false;
+    QTest::newRow("a tab after it shows as blanks") << "x\n>\t" << true;
+    QTest::newRow("a string across the last line break")
+        << "x\n\x1b]0;title\n> " << true; // cut off by the line end, as on the console
+    QTest::newRow("a DCS string in front") << "x\n\x1bPq\x1b\\> " << true;
     QTest::newRow("no line before it") << "> " << false;
     QTest::newRow("an earlier prompt") << "x\n> \nmore" << false;
     QTest::newRow("the page prompt") << "x\nPRESS ANY KEY ..." << false;

@@ -879,6 +879,9 @@ void TestApplets::voltmeterReadings_data()
                                  << " 1.00 " << 33 << 33;
     QTest::newRow("board error") << "PRINT PIN(1)\nError: Invalid pin\n> "
                                  << "Error: Invalid pin" << 0 << 0;
+    QTest::newRow("board error as a real console prints it")
+        << "PRINT PIN(1)\n\x1b[?25h\x1b[0mError: Invalid pin\n\x1b]0;MMBasic - Untitled\x07> "
+        << "Error: Invalid pin" << 0 << 0;
     QTest::newRow("no answer") << ""
                                << "" << 0 << 0;
     QTest::newRow("huge") << "PRINT PIN(1)\n1e300\n> "

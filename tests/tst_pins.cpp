@@ -108,7 +108,8 @@ class TestPins : public QObject
         QTest::qWait(30);
         return board().received();
     }
-    // Sets up what the board will answer: "level=1", "reading=3.25", "answer=1abc", "silent".
+    // Sets up what the board will answer: "level=1", "reading=3.25", "answer=1abc", "silent",
+    // "refused=Invalid pin" (as a real console refuses, in terminal sequences).
     void setWorld(int pin, const QString &world);
 
     std::unique_ptr<TestWindow> m_t;
@@ -140,6 +141,9 @@ void TestPins::setWorld(int pin, const QString &world)
         m_pins->setAnswer(pin, value);
     else if (key == QLatin1String("silent"))
         board().setSilent(true);
+    else if (key == QLatin1String("refused"))
+        board().refuse(QStringLiteral("PRINT PIN(%1)").arg(pin), value,
+                       SimBoard::ErrorForm::Terminal);
 }
 
 void TestPins::creatingTheWindowSendsNothing()
@@ -318,6 +322,10 @@ void TestPins::readback_data()
     QTest::newRow("counter as digital") << 11 << 1 << "level=1" << "1" << Red;
     QTest::newRow("missing, level") << 20 << 1 << "silent" << "" << Black;
     QTest::newRow("missing, number") << 7 << 1 << "silent" << "" << Yellow;
+    QTest::newRow("refused, level") << 20 << 1 << "refused=Invalid pin" << "Error: Invalid pin"
+                                    << Black;
+    QTest::newRow("refused, number") << 7 << 1 << "refused=Invalid pin" << "Error: Invalid pin"
+                                     << Yellow;
     QTest::newRow("output keeps its level") << 20 << 2 << "" << "HIGH" << Red;
     QTest::newRow("open collector") << 13 << 6 << "" << "HIGH" << Red;
     QTest::newRow("blank item") << 20 << 0 << "level=1" << "" << White;
@@ -359,6 +367,10 @@ void TestPins::readbackTrimsThePrompt_data()
     QTest::newRow("answer cut") << "PRINT PIN(20)\n1234\n" << "PRINT PIN(20)\n12" << "12"
                                 << Black;
     // clang-format on
+    // The traffic window keeps the bytes; the field shows the board's words.
+    const QString refused = "PRINT PIN(20)\n\x1b[?25h\x1b[0mError: Invalid pin\n"
+                            "\x1b]0;MMBasic - Untitled\x07> ";
+    QTest::newRow("refused") << refused << refused.chopped(3) << "Error: Invalid pin" << Black;
 }
 
 void TestPins::readbackTrimsThePrompt()
@@ -384,6 +396,11 @@ void TestPins::readbackOfOtherAnswers_data()
     QTest::newRow("SPI byte") << 50 << "SETPIN 1, 2 : PRINT Hex$(SPI(1, 2, 3, 0, L, 0))\n\nA5\n> "
                               << QStringList{"A5"};
     QTest::newRow("SPI, no answer") << 50 << "SETPIN 1" << QStringList{""};
+    QTest::newRow("SPI refused") << 50
+                                 << "SETPIN 99, 2 : PRINT Hex$(SPI(99, 2, 3, 0, L, 0))\n\n"
+                                    "\x1b[?25h\x1b[0mError: Invalid pin\n"
+                                    "\x1b]0;MMBasic - Untitled\x07> "
+                                 << QStringList{"Error: Invalid pin"};
     QTest::newRow("no such answer") << 45 << "PRINT PIN(45)\n1\n> " << QStringList{};
 }
 

@@ -10,7 +10,7 @@ class BoardPortAnswer
   public:
     // The echo's length for a read line: the line and the line feed that ends it.
     static int echoLength(const QString &line) { return int(line.size()) + 1; }
-    // The port's bytes: the buffer without the echo's first `echoLength` characters and the
-    // final three; "" when the buffer holds no more than those.
+    // The port's bytes: the buffer as a terminal shows it, without the echo's first
+    // `echoLength` characters and the final three; "" when it holds no more than those.
     static QString bytes(const QString &buffer, int echoLength);
 };

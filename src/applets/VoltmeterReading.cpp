@@ -1,6 +1,7 @@
 #include "applets/VoltmeterReading.h"
 
 #include "link/AnswerText.h"
+#include "link/BoardReply.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -13,7 +14,7 @@ constexpr double StepsPerVolt = 33.0;
 
 QString VoltmeterReading::of(const QString &answer)
 {
-    return AnswerText::field(answer, 2);
+    return AnswerText::field(BoardReply::shown(answer), 2);
 }
 
 int VoltmeterReading::barValue(const QString &reading)

@@ -3,7 +3,9 @@
 #include <QString>
 
 // How the features read the board's answers out of the receive buffer: one place, so every
-// parser agrees on the edge cases.
+// parser agrees on the edge cases. The readers take their fields from the buffer as a terminal
+// shows it (BoardReply::shown), which for a board that sends no terminal sequences or controls
+// is the buffer itself.
 namespace AnswerText
 {
 // Field k (from 1) of the text divided at line feeds; "" when there is no such field.

@@ -19,8 +19,9 @@ PinReadback::PinReadback(Session &session) : QObject(&session), m_session(sessio
 void PinReadback::Timer4_Action()
 {
     ReceivePane *buffer = m_session.receiveBuffer();
-    const QString text = PinAnswer::trimmed(buffer->text());
-    buffer->setText(text);
+    const QString received = buffer->text();
+    buffer->setText(PinAnswer::trimmed(received));
+    const QString text = PinAnswer::answer(received);
 
     const int awaited = m_session.state.iobutton;
     if (awaited == FirmwareJumper) {

@@ -1,14 +1,16 @@
 #include "utility/BoardInfoAnswer.h"
 
 #include "link/AnswerText.h"
+#include "link/BoardReply.h"
 
 namespace
 {
 const QChar Quote = QLatin1Char('"');
 } // namespace
 
-QStringList BoardInfoAnswer::rows(const QString &answer)
+QStringList BoardInfoAnswer::rows(const QString &received)
 {
+    const QString answer = BoardReply::shown(received);
     const int n = AnswerText::fieldCount(answer);
     QStringList values;
     for (int row = 0; row < Rows; ++row)

@@ -13,10 +13,10 @@ class BoardInfoAnswer
     static constexpr int Rows = 9;
     static constexpr int FileNameRow = 4;
 
-    // The value of each row, from the receive buffer's text as the answer timer finds it. The
-    // values are counted from the end, so whatever came before the echo moves no row; a short
-    // answer leaves the first rows empty.
-    static QStringList rows(const QString &answer);
+    // The value of each row, from the receive buffer's text as the answer timer finds it, read
+    // as a terminal shows it. The values are counted from the end, so whatever came before the
+    // echo moves no row; a short answer leaves the first rows empty.
+    static QStringList rows(const QString &received);
 
     // The text of the line that sets the board's date and time to `now`, the numbers without
     // leading zeros.
