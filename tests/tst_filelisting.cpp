@@ -128,7 +128,7 @@ void TestFileListing::listsTheChosenDrive()
     QCOMPARE(m_f->board().received(), command + "files \r");
     // The board's lines end with CR LF; the CRs reach neither the status area nor the buffer,
     // and the echo of the drive command came before the capture.
-    QCOMPARE(m_f->status(), "\r\r" + QString::fromLatin1(command) + "files \n" + listing + "> ");
+    QCOMPARE(m_f->status(), "\r\r" + QString::fromLatin1(command) + "files\n" + listing + "> ");
     const QString buffer = m_f->w().receiveBuffer()->text();
     QVERIFY(!buffer.contains('\r'));
     QVERIFY(buffer.endsWith("files \n" + listing + "> "));
@@ -166,7 +166,7 @@ void TestFileListing::longListingIsCapturedWhole()
 
     m_f->w().click("DirButton");
     QVERIFY(waitForRest());
-    QCOMPARE(m_f->status(), "\r\rdrive \"a:\"\rfiles \n" + listing + "> ");
+    QCOMPARE(m_f->status(), "\r\rdrive \"a:\"\rfiles\n" + listing + "> ");
 }
 
 void TestFileListing::silentBoardEndsTheListing()
@@ -210,7 +210,7 @@ void TestFileListing::refusedDriveEndsTheListing()
     m_f->w().click("SelA");
     m_f->w().click("DirButton");
     QVERIFY(waitForRest());
-    QVERIFY2(m_f->status().endsWith("drive \"a:\"\rfiles \nONE.BAS         12\nTWO.TXT         "
+    QVERIFY2(m_f->status().endsWith("drive \"a:\"\rfiles\nONE.BAS         12\nTWO.TXT         "
                                     "3\n2 files\n> "),
              qPrintable(m_f->status()));
 }
@@ -224,7 +224,7 @@ void TestFileListing::fileNamedErrorIsListed()
     QVERIFY(waitForRest());
     const QString listing = sim.listing("A:").join('\n') + '\n';
     QVERIFY(listing.contains("ERROR.BAS"));
-    QCOMPARE(m_f->status(), "\r\rdrive \"a:\"\rfiles \n" + listing + "> ");
+    QCOMPARE(m_f->status(), "\r\rdrive \"a:\"\rfiles\n" + listing + "> ");
     QCOMPARE(m_f->board().received(), QByteArray("drive \"a:\"\rfiles \r"));
 }
 
@@ -248,7 +248,7 @@ void TestFileListing::anyKeyContinuesAPagedListing()
     m_f->w().click("DirButton");
     QVERIFY(waitForRest());
     const QString firstPage =
-        "\r\rdrive \"a:\"\rfiles \nONE.BAS         12\nTHREE.BAS       1\nPRESS ANY KEY ...";
+        "\r\rdrive \"a:\"\rfiles\nONE.BAS         12\nTHREE.BAS       1\nPRESS ANY KEY ...";
     QCOMPARE(m_f->status(), firstPage);
 
     m_f->board().clearReceived();
@@ -256,8 +256,9 @@ void TestFileListing::anyKeyContinuesAPagedListing()
     QCOMPARE(m_f->xstate(), TransferState::xlistcapture);
     QVERIFY(waitForRest());
     QCOMPARE(m_f->board().received(), QByteArray("\r"));
-    // The board blanks its page prompt out with CR, blanks, CR; only the blanks are kept.
-    QCOMPARE(m_f->status(), firstPage + "\r" + QString(17, ' ') + "TWO.TXT         3\n3 files\n> ");
+    // The board blanks its page prompt out with CR, blanks, CR and writes the next line over
+    // the blanks, as a terminal shows it.
+    QCOMPARE(m_f->status(), firstPage + "\rTWO.TXT         3\n3 files\n> ");
 }
 
 void TestFileListing::anyKeyBeforeTheListingCommandEndsIt_data()

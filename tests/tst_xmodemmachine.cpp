@@ -26,6 +26,8 @@ class TestXmodemMachine : public QObject
     void uploadTickByTick();
     void downloadTickByTick();
     void listingTickByTick();
+    void listingShowsWhatATerminalShows_data();
+    void listingShowsWhatATerminalShows();
     void refusedDriveEndsTheOperation_data();
     void refusedDriveEndsTheOperation();
     void lineLost_data();
@@ -54,6 +56,7 @@ struct Run {
     TransferOutput step(const TransferInput &input)
     {
         const TransferOutput out = m.step(input);
+        status.chop(out.unshow);
         status += out.shown;
         for (const QString &line : out.lines)
             status += line + '\r';
@@ -234,13 +237,61 @@ void TestXmodemMachine::listingTickByTick()
 
     QCOMPARE(r.m.xstate(), State::xlistdone);
     QVERIFY(!r.timer);
-    QCOMPARE(r.status, QString("\r\rdrive \"a:\"\rfiles \nONE.BAS\n> "));
+    QCOMPARE(r.status, QString("\r\rdrive \"a:\"\rfiles\nONE.BAS\n> "));
 
     // The key opens one more capture.
     r.press(Kind::AnyKey);
     QCOMPARE(r.takeWire(), QByteArray("\r"));
     QCOMPARE(r.m.xstate(), State::xlistcapture);
     QVERIFY(r.timer);
+}
+
+void TestXmodemMachine::listingShowsWhatATerminalShows_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("shown");
+    const QByteArray listing = "files \r\nONE.BAS         12\r\n1 files\r\n";
+    const QString plain = "files\nONE.BAS         12\n1 files\n";
+    QTest::newRow("plain") << listing + "> " << plain + "> ";
+    // As MMBasic for Linux ends its answers: the cursor shown, colours reset, a window title.
+    QTest::newRow("a real console's prompt")
+        << listing + "\x1b[?25h\x1b[0m\r\n\x1b]0;MMBasic - Untitled\x07> " << plain + "\n> ";
+    QTest::newRow("a colour around a name")
+        << QByteArray("files \r\n\x1b[1;32mONE.BAS\x1b[0m 12\r\n> ")
+        << QString("files\nONE.BAS 12\n> ");
+    QTest::newRow("a line the board writes over")
+        << QByteArray("files \r\nPRESS ANY KEY\r             \rONE.BAS\r\n> ")
+        << QString("files\nONE.BAS\n> ");
+    QTest::newRow("a backspace and a bell")
+        << QByteArray("files \r\nONX\bE.BAS\x07\r\n> ") << QString("files\nONE.BAS\n> ");
+    QTest::newRow("a title cut off by its line end")
+        << QByteArray("files \r\n\x1b]0;MMBas\r\nONE.BAS\r\n> ") << QString("files\n\nONE.BAS\n> ");
+}
+
+// The board's answer goes into the status area as a terminal would show it: no escape bytes, no
+// controls, a line the board writes over as it is in the end.
+void TestXmodemMachine::listingShowsWhatATerminalShows()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, shown);
+    Run r;
+    r.press(Kind::List);
+    r.bytes(DriveTaken);
+    r.tick();
+    r.tick();
+    QCOMPARE(r.m.xstate(), State::xlistcapture);
+    const QString before = r.status;
+    r.bytes(answer);
+    QCOMPARE(r.status, before + shown);
+    r.tick();
+    QCOMPARE(r.m.xstate(), State::xlistdone);
+
+    // After the user empties the status area, what comes is shown from its start.
+    r.press(Kind::AnyKey);
+    r.status.clear();
+    r.press(Kind::Cleared);
+    r.bytes("AB\rX\r\n> ");
+    QCOMPARE(r.status, QString("XB\n> "));
 }
 
 void TestXmodemMachine::refusedDriveEndsTheOperation_data()
@@ -354,6 +405,8 @@ void TestXmodemMachine::anyInputInAnyStateStaysInTheTable()
             } else if (pick < 3) {
                 input.kind = Kind::LineLost;
                 input.failed = random.bounded(2u) == 1;
+            } else if (pick < 4) {
+                input.kind = Kind::Cleared;
             } else if (pick < 40) {
                 input.kind = Kind::Tick;
                 input.name = "b.bin";

@@ -35,6 +35,17 @@ void TextPane::setText(const QString &text)
     changed();
 }
 
+void TextPane::chop(qsizetype count)
+{
+    m_model.chop(count);
+    // The widget shows no less than it did: it is drawn afresh.
+    if (m_shown > m_model.size()) {
+        m_shown = 0;
+        m_replace = true;
+    }
+    changed();
+}
+
 void TextPane::changed()
 {
     // A hidden pane is caught up when it is shown.

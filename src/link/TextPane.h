@@ -25,6 +25,8 @@ class TextPane : public QObject
         changed();
     }
     void setText(const QString &text);
+    // Takes the last `count` characters away.
+    void chop(qsizetype count);
     void clear() { setText(QString()); }
     // Brings the widget up to date now, shown or not.
     void flush();

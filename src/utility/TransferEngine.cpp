@@ -87,6 +87,9 @@ void TransferEngine::anykey_Action()
 void TransferEngine::ClearScrollbackButton12_Action()
 {
     m_status->clear();
+    TransferInput cleared;
+    cleared.kind = TransferInput::Kind::Cleared;
+    feed(cleared);
 }
 
 void TransferEngine::LoadButtonA_Action()
@@ -158,6 +161,8 @@ void TransferEngine::feed(const TransferInput &input)
 
 void TransferEngine::apply(const TransferOutput &out)
 {
+    if (out.unshow > 0)
+        m_status->chop(out.unshow);
     if (!out.shown.isEmpty())
         m_status->append(out.shown);
     for (const QString &line : out.lines)

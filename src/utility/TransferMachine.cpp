@@ -146,6 +146,7 @@ TransferOutput TransferMachine::step(const TransferInput &input)
         break;
     case Kind::AnyKey:
         out.shown = QStringLiteral("\r");
+        listingShownAfresh();
         out.send += char(CR);
         m_answer.begin();
         out.next = State::xlistcapture;
@@ -170,6 +171,9 @@ TransferOutput TransferMachine::step(const TransferInput &input)
     case Kind::LineLost:
         lineLost(input, out);
         break;
+    case Kind::Cleared:
+        listingShownAfresh();
+        break;
     }
     if (out.next)
         moveTo(*out.next);
@@ -191,8 +195,7 @@ void TransferMachine::byte(unsigned char byte, TransferOutput &out)
         break;
     case State::xlistcapture:
         m_answer.take(byte);
-        if (byte != CR)
-            out.shown = QChar(byte);
+        showListing(byte, out);
         break;
     case State::xrecvnak:
     case State::xrecvblocks:
@@ -238,6 +241,9 @@ void TransferMachine::tick(const TransferInput &input, TransferOutput &out)
     case State::xlistfiles:
         out.send += latin1(BoardLine::line(QStringLiteral("files ")));
         m_answer.begin();
+        // A sequence the board left unended before has nothing to do with the listing.
+        m_listing = TerminalText(&m_listingChanges);
+        listingShownAfresh();
         out.next = State::xlistcapture;
         break;
     case State::xlistcapture:
@@ -368,4 +374,31 @@ QString TransferMachine::nameRefusedLine()
 QString TransferMachine::notSavedLine()
 {
     return QStringLiteral("File not saved");
+}
+
+void TransferMachine::showListing(unsigned char byte, TransferOutput &out)
+{
+    m_listing.feed(byte);
+    qint64 from = m_listingShown;
+    if (m_listingChanges.from >= 0 && m_listingChanges.from < from) {
+        out.unshow = int(from - m_listingChanges.from);
+        from = m_listingChanges.from;
+    }
+    m_listingChanges.from = -1;
+    const QByteArray &text = m_listing.bytes();
+    if (text.size() > from)
+        out.shown = QString::fromLatin1(text.constData() + from, text.size() - from);
+    // A line ended can no longer be written over: only the last one is kept.
+    const qint64 lineStart = m_listing.cursorPosition() - m_listing.cursorColumn();
+    if (lineStart > 0)
+        m_listing.replaceStart(lineStart, QByteArray());
+    m_listingShown = m_listing.size();
+}
+
+void TransferMachine::listingShownAfresh()
+{
+    // A sequence under way goes on.
+    m_listing.setText(QByteArray());
+    m_listingShown = 0;
+    m_listingChanges.from = -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/TerminalText.h"
 #include "utility/BoardAnswer.h"
 #include "utility/TransferProtocol.h"
 #include "utility/XmodemReceiver.h"
@@ -20,6 +21,7 @@ struct TransferInput {
         Upload,   // the file is in `fileguts`: copy it to the board
         Download, // copy the board file `name` to the computer
         LineLost, // the line closed; `failed` when it failed, `why` says how
+        Cleared,  // the user emptied the status area
     };
     Kind kind = Kind::Tick;
     unsigned char byte = 0;
@@ -71,6 +73,10 @@ class TransferMachine
     void startUpload(TransferOutput &out);
     void startDownload(const QString &name, TransferOutput &out);
     void moveTo(TransferState to);
+    // A byte of the listing, shown in the status area as a terminal shows it.
+    void showListing(unsigned char byte, TransferOutput &out);
+    // What follows is shown from where the status area ends now.
+    void listingShownAfresh();
 
     WindowState &m_s;
     TransferState m_xstate = TransferState::xidle;
@@ -78,4 +84,21 @@ class TransferMachine
     BoardAnswer m_answer;
     XmodemSender m_sender;
     XmodemReceiver m_receiver;
+
+    // Where the board wrote over what the status area shows already.
+    struct ListingChanges : TerminalText::Watcher {
+        qint64 from = -1;
+        void changedFrom(qint64 position, bool) override
+        {
+            if (from < 0 || position < from)
+                from = position;
+        }
+        void cursorMoved() override {}
+    };
+    // The listing's last line as a terminal shows it: the board may still write over it. The
+    // lines before it are in the status area for good and are not kept here.
+    ListingChanges m_listingChanges;
+    TerminalText m_listing{&m_listingChanges};
+    // How much of m_listing's text the status area shows.
+    qint64 m_listingShown = 0;
 };

@@ -48,6 +48,9 @@ constexpr int MaxFileBytes = 10000000;
 // What one step of the transfer gives back to the program around it, to be carried out in
 // this order.
 struct TransferOutput {
+    // Characters at the end of the status area that the board has written over since (a line of
+    // the listing it redraws): taken back before `shown`.
+    int unshow = 0;
     QString shown;   // for the status area as it is, ahead of the lines
     QByteArray send; // for the board, in order
     // For the status area, each to be ended with a carriage return; a line that ends in one
