@@ -1,4 +1,5 @@
 #include "link/Console.h"
+#include "link/ControlBytes.h"
 
 #include "link/BoardText.h"
 #include "link/ConsoleMirror.h"
@@ -19,12 +20,8 @@
 
 namespace
 {
-constexpr unsigned char Break = 3;
-constexpr unsigned char BS = 8;
-constexpr unsigned char Tab = 9;
-constexpr unsigned char CR = 13;
-constexpr unsigned char ESC = 27;
-constexpr unsigned char DEL = 127;
+using namespace ControlBytes;
+constexpr unsigned char Break = ETX;
 
 // States of the clear-screen detector.
 enum EscapeState { Idle = 0, EscSeen = 1, BracketSeen = 2, TwoSeen = 3 };
@@ -205,7 +202,7 @@ bool Console::keyDown(QKeyEvent *event)
         event->matches(QKeySequence::SelectAll))
         return false;
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        typeKeys(QByteArray(1, char(Tab)));
+        typeKeys(QByteArray(1, char(TAB)));
         return true;
     }
     if (const char *sequence = sequenceFor(key)) {

@@ -1,9 +1,9 @@
 #include "link/PastePacer.h"
+#include "link/ControlBytes.h"
 
 namespace
 {
-constexpr unsigned char CR = 13;
-constexpr unsigned char DEL = 127;
+using namespace ControlBytes;
 
 // A byte the board's line editor may take without echoing it as itself: a control key (a Tab
 // it completes, a key it beeps at) or a byte from 0x7F on, which it drops.

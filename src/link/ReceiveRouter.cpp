@@ -1,4 +1,5 @@
 #include "link/ReceiveRouter.h"
+#include "link/ControlBytes.h"
 
 #include "link/DebugWindow.h"
 #include "link/ReceiveReactions.h"
@@ -12,7 +13,7 @@
 
 namespace
 {
-constexpr unsigned char CR = 13;
+using ControlBytes::CR;
 
 enum Page { MMBasicPage = 0, UtilityPage = 1, DirectIoPage = 2, AppletsPage = 3 };
 } // namespace

@@ -1,20 +1,12 @@
 #include "link/TerminalText.h"
+#include "link/ControlBytes.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace
 {
-constexpr unsigned char BEL = 7;
-constexpr unsigned char BS = 8;
-constexpr unsigned char TAB = 9;
-constexpr unsigned char LF = 10;
-constexpr unsigned char VT = 11;
-constexpr unsigned char FF = 12;
-constexpr unsigned char CR = 13;
-constexpr unsigned char CAN = 24;
-constexpr unsigned char SUB = 26;
-constexpr unsigned char ESC = 27;
+using namespace ControlBytes;
 constexpr int TabStop = 8;
 // A terminal stops a move at its right margin; these lines have none, so a count stops here,
 // and what one sequence costs stays bounded.

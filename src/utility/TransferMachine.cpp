@@ -1,4 +1,5 @@
 #include "utility/TransferMachine.h"
+#include "link/ControlBytes.h"
 
 #include "link/BoardLine.h"
 #include "link/WindowState.h"
@@ -11,7 +12,7 @@ using Kind = TransferInput::Kind;
 
 namespace
 {
-constexpr unsigned char CR = 13;
+using ControlBytes::CR;
 
 bool isUpload(State s)
 {
